@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The one test command: installs what is missing, builds, starts a private
+# PostgreSQL server on a unix socket, runs every test on SQLite and PostgreSQL,
+# and stops the server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+scripts/check_layers.sh
+scripts/build.sh
+
+pgdir=$(mktemp -d /tmp/heatcharge-pg.XXXXXX)
+stop_server() { scripts/pg_server.sh stop "$pgdir" || true; rm -rf "$pgdir"; }
+trap stop_server EXIT
+eval "$(scripts/pg_server.sh start "$pgdir")"
+export CI=${CI:-true}  # a missing PostgreSQL fails the run instead of skipping
+export QT_QPA_PLATFORM=offscreen
+
+cd build
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600

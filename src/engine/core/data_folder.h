@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace hc {
+
+// The folder that holds kf.ini, sz.ini, gn.db and temp.db: `--data DIR` on the
+// command line, else $HEATCHARGE_HOME, else ~/.local/share/heatcharge.
+class DataFolder {
+ public:
+  explicit DataFolder(QString path) : path_(std::move(path)) {}
+  static DataFolder resolve(const QStringList& arguments);
+
+  QString path() const { return path_; }
+  QString kfIni() const { return file(u"kf.ini"_qs); }
+  QString szIni() const { return file(u"sz.ini"_qs); }
+  QString mainDatabase() const { return file(u"gn.db"_qs); }
+  QString scratchDatabase() const { return file(u"temp.db"_qs); }
+
+  // Creates the folder if needed and proves it can be written; false with a
+  // Chinese message otherwise.
+  bool prepare(QString* error) const;
+
+ private:
+  QString file(const QString& name) const;
+  QString path_;
+};
+
+// Where the shipped files are (buding.db, icons, pictures, report templates):
+// $HEATCHARGE_RESOURCES, else the folder "resources" beside the program.
+QString resourceFolder();
+
+}  // namespace hc

@@ -1,0 +1,58 @@
+#include "gui/core/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QProcess>
+
+#include "engine/core/data_module.h"
+#include "engine/core/schema.h"
+#include "engine/core/session.h"
+#include "gui/core/welcome.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/prompt.h"
+
+namespace hc {
+
+void prepareApplication(QApplication& app) {
+  app.setApplicationName(u"供暖收费管理系统"_qs);
+  app.setApplicationDisplayName(u"供暖收费管理系统"_qs);
+  QFont font(u"WenQuanYi Micro Hei"_qs);
+  font.setPointSize(10);
+  app.setFont(font);
+  DataGrid::setColumnKindResolver([](const QString& column) { return columnKind(column); });
+}
+
+void launchSetupTool(const QString& dataFolder) {
+  const QString tool = QDir(QCoreApplication::applicationDirPath()).filePath(u"heatcharge-setup"_qs);
+  QProcess::startDetached(tool, {u"--data"_qs, dataFolder});
+}
+
+int runHeatcharge(QApplication& app) {
+  prepareApplication(app);
+  DataModule dm(DataFolder::resolve(app.arguments()), resourceFolder());
+  try {
+    dm.start();
+  } catch (const StartupError& e) {
+    Prompt::current().error(nullptr, e.message());
+    if (e.kind() != StartupError::Kind::Database || session().isNetworkMode())
+      launchSetupTool(dm.folder().path());
+    return 1;
+  }
+
+  {
+    Twelcome welcome(dm.folder().szIni(), QDir(resourceFolder()).filePath(u"pictures/main.jpg"_qs));
+    welcome.show();
+    welcome.repaint();
+    app.processEvents();
+    Prompt::setCaption(session().caption());
+  }
+
+  // The log-in window takes this place.
+  Prompt::current().information(
+      nullptr, u"数据库已就绪：%1\n登录功能尚未开放。"_qs.arg(
+                   session().isNetworkMode() ? dm.kf().database : dm.folder().mainDatabase()));
+  return 0;
+}
+
+}  // namespace hc

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace hc {
+
+// The welcome picture shown while the program starts (borderless, centred).
+// Showing it reads the firm settings of sz.ini into the session.
+class Twelcome : public QDialog {
+  Q_OBJECT
+
+ public:
+  Twelcome(const QString& szIniPath, const QString& picturePath, QWidget* parent = nullptr);
+
+  QLabel* Image1;
+  QLabel* Label1;
+  QLabel* Label2;
+};
+
+}  // namespace hc

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace hc {
+
+enum class DbEngine { SQLite, PostgreSQL };
+
+// The few places where SQLite and PostgreSQL need different SQL. Everything else
+// is written once for both.
+class Dialect {
+ public:
+  explicit Dialect(DbEngine engine) : engine_(engine) {}
+
+  DbEngine engine() const { return engine_; }
+  bool isPostgres() const { return engine_ == DbEngine::PostgreSQL; }
+
+  // Column types.
+  QString keyType() const;  // engine-assigned increasing integer, primary key
+  QString textType(int width) const;
+  QString moneyType() const { return QStringLiteral("BIGINT"); }
+  QString integerType() const { return QStringLiteral("INTEGER"); }
+  QString flagType() const { return QStringLiteral("SMALLINT"); }
+
+  // A ten-thousandths expression rounded to `decimals` places, halves away from
+  // zero; the result is still ten-thousandths. Integer arithmetic only.
+  QString roundMoney(const QString& expr, int decimals) const;
+  // The same rounding applied to the exact product of two ten-thousandths values.
+  QString multiplyMoney(const QString& a, const QString& b, int decimals) const;
+
+  // The statement that begins a write transaction holding the write lock at once.
+  QString beginWrite() const;
+
+  // Serialise work across workstations (PostgreSQL advisory lock); empty on SQLite,
+  // where the file lock already serialises writers. The key is bound as :锁.
+  QString lockStatement() const;
+  QString unlockStatement() const;
+
+ private:
+  DbEngine engine_;
+};
+
+}  // namespace hc

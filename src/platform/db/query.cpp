@@ -1,0 +1,64 @@
+#include "platform/db/query.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
+
+namespace hc {
+
+Query::Query(Database& db, const QString& sql)
+    : db_(db), namedSql_(sql), statement_(rewriteNamedParameters(sql)), query_(db.handle()) {
+  query_.setForwardOnly(true);
+}
+
+Query& Query::bind(const QString& name, const QVariant& value) {
+  values_.insert(name.startsWith(u':') ? name.mid(1) : name, value);
+  return *this;
+}
+
+Query& Query::bindAll(const QVariantMap& params) {
+  for (auto it = params.begin(); it != params.end(); ++it) bind(it.key(), it.value());
+  return *this;
+}
+
+Query& Query::exec() {
+  bool ok;
+  if (statement_.names.isEmpty()) {
+    ok = query_.exec(statement_.sql);
+  } else {
+    ok = query_.prepare(statement_.sql);
+    if (ok) {
+      for (const QString& name : statement_.names) {
+        auto found = values_.constFind(name);
+        if (found == values_.constEnd())
+          throw DbError(QStringLiteral("参数 :%1 没有赋值").arg(name), namedSql_);
+        query_.addBindValue(*found);
+      }
+      ok = query_.exec();
+    }
+  }
+  if (!ok) {
+    const QSqlError error = query_.lastError();
+    QString message = error.databaseText().trimmed();
+    if (message.isEmpty()) message = error.text();
+    throw DbError(message, namedSql_);
+  }
+  return *this;
+}
+
+ResultTable Query::toTable() {
+  ResultTable table;
+  const QSqlRecord record = query_.record();
+  for (int i = 0; i < record.count(); ++i) table.columns.append(record.fieldName(i));
+  while (query_.next()) {
+    QVariantList row;
+    row.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) row.append(query_.value(i));
+    table.rows.append(std::move(row));
+  }
+  return table;
+}
+
+}  // namespace hc

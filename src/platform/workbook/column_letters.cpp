@@ -1,0 +1,27 @@
+#include "platform/workbook/column_letters.h"
+
+namespace hc {
+
+namespace {
+constexpr int kLastColumn = 16383;  // XFD
+}
+
+int columnIndexFromLetters(QStringView letters) {
+  if (letters.isEmpty() || letters.size() > 3) return -1;
+  int number = 0;
+  for (QChar c : letters) {
+    const char16_t u = c.toUpper().unicode();
+    if (u < u'A' || u > u'Z') return -1;
+    number = number * 26 + (u - u'A' + 1);
+  }
+  return number - 1 <= kLastColumn ? number - 1 : -1;
+}
+
+QString columnLetters(int index) {
+  QString letters;
+  for (int n = index + 1; n > 0; n = (n - 1) / 26)
+    letters.prepend(QChar(u'A' + (n - 1) % 26));
+  return letters;
+}
+
+}  // namespace hc

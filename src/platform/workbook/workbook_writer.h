@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/workbook/workbook_cell_value.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace hc {
+
+struct WorkbookColumn {
+  QString heading;
+  WorkbookCellKind kind = WorkbookCellKind::Text;
+  double width = 0;  // in characters; 0 keeps the default width
+};
+
+// Writes one sheet of an .xlsx workbook: the headings in row 1, the rows from
+// row 2 (or from row 1 without headings). Nothing appears at `path` until
+// save() succeeds: the workbook is written to a temporary file beside it and
+// renamed into place, so a failed export leaves no half file and an older
+// file there stays whole.
+class WorkbookWriter {
+ public:
+  enum class Headings { InRow1, None };
+
+  WorkbookWriter(const QString& path, QList<WorkbookColumn> columns,
+                 const QString& sheetName = {}, Headings headings = Headings::InRow1);
+  ~WorkbookWriter();  // without save(), discards everything written
+  WorkbookWriter(const WorkbookWriter&) = delete;
+  WorkbookWriter& operator=(const WorkbookWriter&) = delete;
+
+  void setColumnWidth(int column, double width);
+
+  // One row; values beyond the columns are written as text. Throws
+  // WorkbookError past the last row a sheet can hold.
+  void addRow(const QVariantList& values);
+
+  // Throws WorkbookError with a Chinese message naming the file.
+  void save();
+
+  // The whole workbook in one call.
+  static void write(const QString& path, const QList<WorkbookColumn>& columns,
+                    const QList<QVariantList>& rows, const QString& sheetName = {});
+
+ private:
+  struct State;
+  std::unique_ptr<State> d;
+};
+
+}  // namespace hc

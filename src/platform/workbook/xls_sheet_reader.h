@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/workbook/sheet_text.h"
+
+#include <QString>
+
+namespace hc {
+
+// The active sheet of an .xls file (BIFF8; older versions read their first
+// sheet and no formula results) as trimmed cell texts. Throws WorkbookError.
+SheetText readXlsActiveSheet(const QString& path);
+
+}  // namespace hc

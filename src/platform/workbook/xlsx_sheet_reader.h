@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/workbook/sheet_text.h"
+
+#include <QString>
+
+namespace hc {
+
+// The active sheet of an .xlsx file as trimmed cell texts. Formulas read as
+// their cached values. Throws WorkbookError when the file is damaged.
+SheetText readXlsxActiveSheet(const QString& path);
+
+}  // namespace hc
