@@ -20,7 +20,7 @@ DataGrid::KindResolver& kindResolver() {
   return resolver;
 }
 
-// The hour-glass while a large table is re-sorted.
+// The hour-glass while a large table is loaded or re-sorted.
 class WaitCursor {
  public:
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -21,9 +21,17 @@ NumberFormatKind builtInKind(int id) {
   return NumberFormatKind::Number;
 }
 
-// The format letters that count, lower-cased, with quoted text, [...] parts,
-// escaped characters, the padding and fill operands of _ and *, and the
-// AM/PM markers removed.
+// [h], [mm], [ss]: hours, minutes or seconds counted past a day.
+bool isElapsedTime(QStringView inside) {
+  if (inside.isEmpty()) return false;
+  for (QChar c : inside)
+    if (!QStringView(u"hHmMsS").contains(c)) return false;
+  return true;
+}
+
+// The format letters that count, lower-cased, with quoted text, [...] parts
+// (an elapsed-time part counts as an h), escaped characters, the padding and
+// fill operands of _ and *, and the AM/PM markers removed.
 std::u16string codeLetters(QStringView code) {
   std::u16string letters;
   for (qsizetype i = 0; i < code.size(); ++i) {
@@ -31,7 +39,9 @@ std::u16string codeLetters(QStringView code) {
     if (c == u'"') {
       while (++i < code.size() && code[i] != u'"') {}
     } else if (c == u'[') {
+      const qsizetype start = i + 1;
       while (++i < code.size() && code[i] != u']') {}
+      if (isElapsedTime(code.mid(start, i - start))) letters.push_back(u'h');
     } else if (c == u'\\' || c == u'_' || c == u'*') {
       ++i;
     } else if (code.mid(i, 5).compare(u"AM/PM", Qt::CaseInsensitive) == 0) {

@@ -1,0 +1,142 @@
+#include "platform/workbook/workbook_writer.h"
+
+#include "platform/money/money.h"
+#include "platform/workbook/workbook_error.h"
+#include "platform/workbook/workbook_reader.h"
+#include "platform/workbook/xlsx_package.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hc {
+namespace {
+
+std::string gridText(const SheetText& sheet) {
+  std::string text;
+  for (const QStringList& row : sheet.rows) text += row.join(u'|').toStdString() + "\n";
+  return text;
+}
+
+// The <c> element of one cell in the written sheet, to see how it was stored.
+std::string storedCell(const QString& path, const char* reference) {
+  XlsxPackage package(path);
+  const auto sheet = package.xml(QStringLiteral("xl/worksheets/sheet1.xml"), true);
+  const pugi::xml_node cell = sheet->select_node(
+      (std::string("//c[@r='") + reference + "']").c_str()).node();
+  std::string text = cell.attribute("t").value();
+  text += ":";
+  text += cell.child_value("v");
+  return text;
+}
+
+class WorkbookWriterTest : public ::testing::Test {
+ protected:
+  QString pathOf(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+  QStringList entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(WorkbookWriterTest, WhatIsWrittenReadsBackAsTheSameTexts) {
+  const QString path = pathOf("导出.xlsx");
+  const QList<WorkbookColumn> columns = {
+      {QStringLiteral("卡号"), WorkbookCellKind::Text},
+      {QStringLiteral("客户姓名"), WorkbookCellKind::Text},
+      {QStringLiteral("交费金额"), WorkbookCellKind::Money},
+      {QStringLiteral("数量"), WorkbookCellKind::Number},
+      {QStringLiteral("交费日期"), WorkbookCellKind::Date},
+  };
+  WorkbookWriter::write(
+      path, columns,
+      {
+          {QStringLiteral("000123"), QStringLiteral("=SUM(A1)"), QVariant::fromValue(Money::fromRaw(1000)), 0.1,
+           QDate(2024, 11, 15)},
+          {QStringLiteral("A-77"), QStringLiteral("王 小二"), qint64(19990000), 1999, QStringLiteral("2024-11-16")},
+          {QVariant(), QString(), QStringLiteral("-3.25"), QStringLiteral("100000.0001"),
+           QDateTime(QDate(2024, 11, 17), QTime(8, 30))},
+          {QStringLiteral("3"), QStringLiteral("李四"), QStringLiteral("未交"), -3.25, QVariant()},
+      },
+      QStringLiteral("收费明细"));
+
+  EXPECT_EQ(gridText(WorkbookReader::readSheet(path)),
+            "卡号|客户姓名|交费金额|数量|交费日期\n"
+            "000123|=SUM(A1)|0.1|0.1|2024-11-15\n"
+            "A-77|王 小二|1999|1999|2024-11-16\n"
+            "||-3.25|100000.0001|2024-11-17 08:30:00\n"
+            "3|李四|未交|-3.25\n");
+
+  // Text stays text, even when it looks like a number or a formula; numbers
+  // and money are numbers; a date is text.
+  EXPECT_EQ(storedCell(path, "A2"), "s:0");   // first data string after the headings
+  EXPECT_EQ(storedCell(path, "B2").substr(0, 2), "s:");
+  EXPECT_EQ(storedCell(path, "A5").substr(0, 2), "s:");
+  EXPECT_EQ(storedCell(path, "C2"), ":0.1");
+  EXPECT_EQ(storedCell(path, "C3"), ":1999");
+  EXPECT_EQ(storedCell(path, "C4"), ":-3.25");
+  EXPECT_EQ(storedCell(path, "D4"), ":100000.0001");
+  EXPECT_EQ(storedCell(path, "C5").substr(0, 2), "s:");
+  EXPECT_EQ(storedCell(path, "E2").substr(0, 2), "s:");
+  EXPECT_EQ(storedCell(path, "A4"), ":");   // empty cells are not written
+}
+
+TEST_F(WorkbookWriterTest, WithoutHeadingsTheRowsStartInRowOneAndWidthsAreKept) {
+  const QString path = pathOf("numbers.xlsx");
+  WorkbookWriter writer(path, {{QString(), WorkbookCellKind::Text, 20}}, QStringLiteral("a/b[c]"),
+                        WorkbookWriter::Headings::None);
+  writer.setColumnWidth(2, 8.5);
+  writer.addRow({QStringLiteral("13800000000")});
+  writer.addRow({QStringLiteral("13900000000"), QString(), QStringLiteral("附加")});
+  writer.save();
+
+  EXPECT_EQ(gridText(WorkbookReader::readSheet(path)), "13800000000\n13900000000||附加\n");
+
+  XlsxPackage package(path);
+  const auto sheet = package.xml(QStringLiteral("xl/worksheets/sheet1.xml"), true);
+  const pugi::xpath_node_set widths = sheet->select_nodes("//col");
+  ASSERT_EQ(widths.size(), 2u);
+  EXPECT_EQ(widths[0].node().attribute("min").as_int(), 1);
+  EXPECT_NEAR(widths[0].node().attribute("width").as_double(), 20, 1);
+  EXPECT_EQ(widths[1].node().attribute("min").as_int(), 3);
+  EXPECT_NEAR(widths[1].node().attribute("width").as_double(), 8.5, 1);
+  const auto workbook = package.xml(QStringLiteral("xl/workbook.xml"), true);
+  EXPECT_STREQ(workbook->select_node("//sheet").node().attribute("name").value(), "abc");
+}
+
+TEST_F(WorkbookWriterTest, AFailedWriteLeavesNoFileAndNamesTheTarget) {
+  const QString missingFolder = pathOf("没有/导出.xlsx");
+  try {
+    WorkbookWriter::write(missingFolder, {{QStringLiteral("姓名")}}, {{QStringLiteral("张三")}});
+    ADD_FAILURE() << "written";
+  } catch (const WorkbookError& error) {
+    EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法写入工作簿文件“%1”").arg(missingFolder)))
+        << error.what();
+  }
+
+  // The rename fails onto a folder of that name: the temporary file goes too.
+  QDir(dir.path()).mkdir(QStringLiteral("占用.xlsx"));
+  EXPECT_THROW(WorkbookWriter::write(pathOf("占用.xlsx"), {{QStringLiteral("姓名")}}, {}), WorkbookError);
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("占用.xlsx")});
+}
+
+TEST_F(WorkbookWriterTest, AnUnsavedWriterLeavesTheOldFileWhole) {
+  const QString path = pathOf("old.xlsx");
+  WorkbookWriter::write(path, {{QStringLiteral("旧")}}, {{QStringLiteral("保留")}});
+  {
+    WorkbookWriter writer(path, {{QStringLiteral("新")}});
+    writer.addRow({QStringLiteral("丢弃")});
+  }
+  EXPECT_EQ(gridText(WorkbookReader::readSheet(path)), "旧\n保留\n");
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("old.xlsx")});
+
+  WorkbookWriter::write(path, {{QStringLiteral("新")}}, {{QStringLiteral("替换")}});
+  EXPECT_EQ(gridText(WorkbookReader::readSheet(path)), "新\n替换\n");
+}
+
+}  // namespace
+}  // namespace hc
