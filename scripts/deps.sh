@@ -7,7 +7,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build ccache pkg-config git
   # Qt 6 widgets, printing and the two SQL drivers
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   # libraries
   libsodium-dev libsimpleini-dev libicu-dev libxlsxwriter-dev libfreexl-dev
   libpugixml-dev libminizip-dev zlib1g-dev sqlite3

@@ -23,16 +23,15 @@ std::string gridText(const SheetText& sheet) {
   return text;
 }
 
-// The <c> element of one cell in the written sheet, to see how it was stored.
-std::string storedCell(const QString& path, const char* reference) {
+// How one cell of the written sheet is stored: "text", "number 0.1" or "none".
+std::string storedAs(const QString& path, const char* reference) {
   XlsxPackage package(path);
   const auto sheet = package.xml(QStringLiteral("xl/worksheets/sheet1.xml"), true);
-  const pugi::xml_node cell = sheet->select_node(
-      (std::string("//c[@r='") + reference + "']").c_str()).node();
-  std::string text = cell.attribute("t").value();
-  text += ":";
-  text += cell.child_value("v");
-  return text;
+  const pugi::xml_node cell =
+      sheet->select_node((std::string("//c[@r='") + reference + "']").c_str()).node();
+  if (!cell) return "none";
+  if (std::string(cell.attribute("t").value()) == "s") return "text";
+  return std::string("number ") + cell.child_value("v");
 }
 
 class WorkbookWriterTest : public ::testing::Test {
@@ -73,16 +72,15 @@ TEST_F(WorkbookWriterTest, WhatIsWrittenReadsBackAsTheSameTexts) {
 
   // Text stays text, even when it looks like a number or a formula; numbers
   // and money are numbers; a date is text.
-  EXPECT_EQ(storedCell(path, "A2"), "s:0");   // first data string after the headings
-  EXPECT_EQ(storedCell(path, "B2").substr(0, 2), "s:");
-  EXPECT_EQ(storedCell(path, "A5").substr(0, 2), "s:");
-  EXPECT_EQ(storedCell(path, "C2"), ":0.1");
-  EXPECT_EQ(storedCell(path, "C3"), ":1999");
-  EXPECT_EQ(storedCell(path, "C4"), ":-3.25");
-  EXPECT_EQ(storedCell(path, "D4"), ":100000.0001");
-  EXPECT_EQ(storedCell(path, "C5").substr(0, 2), "s:");
-  EXPECT_EQ(storedCell(path, "E2").substr(0, 2), "s:");
-  EXPECT_EQ(storedCell(path, "A4"), ":");   // empty cells are not written
+  const struct {
+    const char* cell;
+    const char* stored;
+  } cells[] = {
+      {"A2", "text"}, {"B2", "text"}, {"A5", "text"}, {"E2", "text"}, {"C5", "text"},
+      {"C2", "number 0.1"}, {"C3", "number 1999"}, {"C4", "number -3.25"},
+      {"D3", "number 1999"}, {"D4", "number 100000.0001"}, {"A4", "none"}, {"B4", "none"}, {"E5", "none"},
+  };
+  for (const auto& c : cells) EXPECT_EQ(storedAs(path, c.cell), c.stored) << c.cell;
 }
 
 TEST_F(WorkbookWriterTest, WithoutHeadingsTheRowsStartInRowOneAndWidthsAreKept) {

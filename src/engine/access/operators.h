@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace hc {
+
+class Database;
+struct Session;
+struct RightCategory;
+
+// One row of 登陆. The password is never read into it.
+struct OperatorRow {
+  qint64 id = 0;
+  QString name;
+  QString scope;                 // 权限: "总部" or a region
+  QStringList rights;            // right1 … right9
+};
+
+// Every operator name, in the order of the table.
+QStringList operatorNames(Database& db);
+std::optional<OperatorRow> findOperator(Database& db, const QString& name);
+std::optional<OperatorRow> findOperatorById(Database& db, qint64 id);
+
+// "总部" followed by every region.
+QStringList scopeChoices(Database& db);
+
+// Each returns the system's own validation message and writes nothing, or an
+// empty text after the change is written.
+QString addOperator(Database& db, const QString& name, const QString& password, const QString& repeat,
+                    const QString& scope);
+// An empty password keeps the current one. Renaming the logged-in operator
+// renames the session too.
+QString editOperator(Database& db, qint64 id, const QString& name, const QString& password, const QString& repeat,
+                     const QString& scope, Session& session);
+// Deletes by name; false when there is no such operator (a category node).
+// Refuses the logged-in operator with "不能删除自己".
+QString deleteOperator(Database& db, const QString& name, const Session& session, bool* deleted = nullptr);
+
+// Rewrites the category's right column with one character per function.
+void writeRights(Database& db, const QString& user, const RightCategory& category, const QList<bool>& ticks);
+
+// The password change of the logged-in operator.
+QString changePassword(Database& db, const QString& user, const QString& oldPassword, const QString& newPassword,
+                       const QString& confirmation);
+
+// Checks a log-in; on success returns the operator's row and rewrites a clear
+// stored password as a hash.
+std::optional<OperatorRow> checkCredentials(Database& db, const QString& name, const QString& password);
+
+}  // namespace hc

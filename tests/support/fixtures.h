@@ -1,0 +1,21 @@
+#pragma once
+
+#include "test_database.h"
+
+namespace hc::test {
+
+// The administrator password of every test database.
+inline const QString kAdminPassword = QStringLiteral("123");
+
+// An EngineTest whose database has the whole schema, the one-row settings and
+// the administrator account; the session is reset to its defaults.
+class SchemaTest : public EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Logs the administrator into the session (name and full rights), without the log-in window.
+  void actAsAdministrator();
+};
+
+}  // namespace hc::test
