@@ -12,7 +12,27 @@ void SchemaTest::SetUp() {
   installMainSchema(db(), QStringLiteral("1"), kAdminPassword);
 }
 
+DataModule& SchemaTest::dataModule() {
+  if (!dataModule_) {
+    const ConnectionSettings& c = testDatabase().settings();
+    if (c.engine == DbEngine::PostgreSQL) {
+      KfSettings kf;
+      kf.runMode = QStringLiteral("网络版");
+      // A socket folder is taken as it is; a host gets its port.
+      kf.server = c.host.startsWith(u'/') ? c.host : c.host + QStringLiteral(":") + QString::number(c.port);
+      kf.user = c.user;
+      kf.database = c.database;
+      writeKfIni(testDatabase().folder() + QStringLiteral("/kf.ini"), kf, nullptr);
+    }
+    dataModule_ = std::make_unique<DataModule>(DataFolder(testDatabase().folder()),
+                                               QStringLiteral(HEATCHARGE_TEST_RESOURCE_DIR));
+    dataModule_->start();
+  }
+  return *dataModule_;
+}
+
 void SchemaTest::TearDown() {
+  dataModule_.reset();
   session() = Session();
   EngineTest::TearDown();
 }

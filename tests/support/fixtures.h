@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/core/data_module.h"
 #include "test_database.h"
 
 namespace hc::test {
@@ -16,6 +19,13 @@ class SchemaTest : public EngineTest {
 
   // Logs the administrator into the session (name and full rights), without the log-in window.
   void actAsAdministrator();
+
+  // A started data module over this test's database (kf.ini written for the
+  // engine in the test's folder), for windows that need one.
+  DataModule& dataModule();
+
+ private:
+  std::unique_ptr<DataModule> dataModule_;
 };
 
 }  // namespace hc::test

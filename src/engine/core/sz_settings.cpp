@@ -28,6 +28,22 @@ void loadBrandingSettings(const QString& szIniPath, Session& s) {
   s.teshu_yaoqiu = setting(ini, u"特殊要求"_qs, u"无"_qs);
 }
 
+void loadWorkstationSettings(const QString& szIniPath, Session& s) {
+  IniFile ini(szIniPath);
+  ini.load();
+  s.xianshi_danyuan = setting(ini, u"显示单元"_qs, u"否"_qs);
+  s.yuancheng_fenji = setting(ini, u"本机为远程分机"_qs, u"否"_qs);
+  s.dayin_moshi = setting(ini, u"打印模式"_qs, u"打印预览"_qs);
+  s.tubiao_moshi = setting(ini, u"图标模式"_qs, u"默认模式"_qs);
+}
+
+bool writeRemoteWorkstation(const QString& szIniPath, bool remote, QString* error) {
+  IniFile ini(szIniPath);
+  if (!ini.load(error)) return false;
+  ini.setValue(u"本机为远程分机"_qs, kKey, remote ? u"是"_qs : u"否"_qs);
+  return ini.save(error);
+}
+
 QString initialAdminPassword(const QString& szIniPath) {
   IniFile ini(szIniPath);
   ini.load();

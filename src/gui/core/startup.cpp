@@ -8,7 +8,9 @@
 #include "engine/core/data_module.h"
 #include "engine/core/schema.h"
 #include "engine/core/session.h"
+#include "gui/access/login.h"
 #include "gui/core/welcome.h"
+#include "gui/mainwindow/main.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/prompt.h"
 
@@ -40,19 +42,20 @@ int runHeatcharge(QApplication& app) {
     return 1;
   }
 
-  {
-    Twelcome welcome(dm.folder().szIni(), QDir(resourceFolder()).filePath(u"pictures/main.jpg"_qs));
-    welcome.show();
-    welcome.repaint();
-    app.processEvents();
-    Prompt::setCaption(session().caption());
-  }
+  auto welcome = std::make_unique<Twelcome>(dm.folder().szIni(),
+                                            QDir(resourceFolder()).filePath(u"pictures/main.jpg"_qs));
+  welcome->show();
+  welcome->repaint();
+  app.processEvents();
+  Prompt::setCaption(session().caption());
 
-  // The log-in window takes this place.
-  Prompt::current().information(
-      nullptr, u"数据库已就绪：%1\n登录功能尚未开放。"_qs.arg(
-                   session().isNetworkMode() ? dm.kf().database : dm.folder().mainDatabase()));
-  return 0;
+  TFmain mainWindow(dm);
+  Tlogin login(dm.main(), dm.folder().szIni(), mainWindow);
+  welcome.reset();
+
+  // Closing the log-in window ends the program.
+  if (login.exec() != QDialog::Accepted) return 0;
+  return app.exec();
 }
 
 }  // namespace hc

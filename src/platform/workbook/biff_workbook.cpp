@@ -1,9 +1,9 @@
 #include "platform/workbook/biff_workbook.h"
 
-#include "platform/workbook/cell_text.h"
-
 #include <QHash>
 #include <QtEndian>
+
+#include "platform/workbook/cell_text.h"
 
 namespace hc {
 
@@ -104,13 +104,20 @@ QString unicodeString(const QList<QByteArrayView>& parts, qsizetype at, int coun
 
 QString errorText(quint8 code) {
   switch (code) {
-    case 0x00: return QStringLiteral("#NULL!");
-    case 0x07: return QStringLiteral("#DIV/0!");
-    case 0x0F: return QStringLiteral("#VALUE!");
-    case 0x17: return QStringLiteral("#REF!");
-    case 0x1D: return QStringLiteral("#NAME?");
-    case 0x24: return QStringLiteral("#NUM!");
-    default: return QStringLiteral("#N/A");
+    case 0x00:
+      return QStringLiteral("#NULL!");
+    case 0x07:
+      return QStringLiteral("#DIV/0!");
+    case 0x0F:
+      return QStringLiteral("#VALUE!");
+    case 0x17:
+      return QStringLiteral("#REF!");
+    case 0x1D:
+      return QStringLiteral("#NAME?");
+    case 0x24:
+      return QStringLiteral("#NUM!");
+    default:
+      return QStringLiteral("#N/A");
   }
 }
 
@@ -174,8 +181,8 @@ std::optional<QList<BiffWorkbook::FormulaCell>> BiffWorkbook::formulaCells(int w
   if (!records.next(record) || record.type != kBof) return std::nullopt;
 
   QList<FormulaCell> cells;
-  int depth = 1;             // charts embedded in the sheet bring their own BOF..EOF
-  qsizetype awaiting = -1;   // the formula whose text result comes in a STRING record
+  int depth = 1;            // charts embedded in the sheet bring their own BOF..EOF
+  qsizetype awaiting = -1;  // the formula whose text result comes in a STRING record
   while (depth > 0) {
     if (!records.next(record)) return std::nullopt;
     const QByteArrayView data = record.data();

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 namespace hc {
@@ -32,8 +31,8 @@ struct BiffWorkbook {
 
  private:
   QByteArray stream_;
-  QList<int> cellFormats_;        // number format id of each XF record
-  QList<QString> formatCodes_;    // custom format code by id (sparse)
+  QList<int> cellFormats_;      // number format id of each XF record
+  QList<QString> formatCodes_;  // custom format code by id (sparse)
   bool date1904_ = false;
 
   QString numberText(double value, int xf) const;

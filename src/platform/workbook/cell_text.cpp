@@ -1,7 +1,6 @@
 #include "platform/workbook/cell_text.h"
 
 #include <QDate>
-
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -37,10 +36,12 @@ std::u16string codeLetters(QStringView code) {
   for (qsizetype i = 0; i < code.size(); ++i) {
     const QChar c = code[i];
     if (c == u'"') {
-      while (++i < code.size() && code[i] != u'"') {}
+      while (++i < code.size() && code[i] != u'"') {
+      }
     } else if (c == u'[') {
       const qsizetype start = i + 1;
-      while (++i < code.size() && code[i] != u']') {}
+      while (++i < code.size() && code[i] != u']') {
+      }
       if (isElapsedTime(code.mid(start, i - start))) letters.push_back(u'h');
     } else if (c == u'\\' || c == u'_' || c == u'*') {
       ++i;
@@ -104,8 +105,8 @@ QString generalNumberText(double value) {
 
   // Shortest round-trip digits first, then the 15 a spreadsheet keeps.
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::scientific);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   const std::string text(buffer, result.ptr);
   const size_t e = text.find('e');
   const bool negative = text[0] == '-';
@@ -144,9 +145,12 @@ QString serialDateText(double serial, NumberFormatKind kind, bool date1904) {
   // The 1900 system counts a 29 February 1900 that never was: serials from 61
   // on count from 1899-12-30, the ones before from 1899-12-31.
   QDate date;
-  if (date1904) date = QDate(1904, 1, 1).addDays(days);
-  else if (days >= 61) date = QDate(1899, 12, 30).addDays(days);
-  else date = QDate(1899, 12, 31).addDays(days);
+  if (date1904)
+    date = QDate(1904, 1, 1).addDays(days);
+  else if (days >= 61)
+    date = QDate(1899, 12, 30).addDays(days);
+  else
+    date = QDate(1899, 12, 31).addDays(days);
 
   QString text = date.toString(QStringLiteral("yyyy-MM-dd"));
   if (seconds != 0) text += u' ' + timeOfDay(seconds);

@@ -19,8 +19,7 @@ int columnIndexFromLetters(QStringView letters) {
 
 QString columnLetters(int index) {
   QString letters;
-  for (int n = index + 1; n > 0; n = (n - 1) / 26)
-    letters.prepend(QChar(u'A' + (n - 1) % 26));
+  for (int n = index + 1; n > 0; n = (n - 1) / 26) letters.prepend(QChar(u'A' + (n - 1) % 26));
   return letters;
 }
 

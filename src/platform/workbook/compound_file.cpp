@@ -32,7 +32,8 @@ class CompoundFile {
     if (!directory) return std::nullopt;
     const quint32 miniCutoff = u32(0x38);
     std::optional<QByteArray> miniStream;
-    for (qsizetype at = 0; at + kDirectoryEntrySize <= directory->size(); at += kDirectoryEntrySize) {
+    for (qsizetype at = 0; at + kDirectoryEntrySize <= directory->size();
+         at += kDirectoryEntrySize) {
       const char* entry = directory->constData() + at;
       const int type = quint8(entry[0x42]);
       const quint32 start = qFromLittleEndian<quint32>(entry + 0x74);
@@ -41,7 +42,8 @@ class CompoundFile {
         miniStream = chain(start, fat_, sectorSize_);
         if (miniStream) miniStream->truncate(size);
       }
-      if (type != kStreamEntry || entryName(entry).compare(name, Qt::CaseInsensitive) != 0) continue;
+      if (type != kStreamEntry || entryName(entry).compare(name, Qt::CaseInsensitive) != 0)
+        continue;
       if (size >= miniCutoff) return truncated(chain(start, fat_, sectorSize_), size);
       if (!miniStream || !loadMiniFat()) return std::nullopt;
       return truncated(chainIn(*miniStream, start, miniFat_, 64), size);
@@ -109,7 +111,8 @@ class CompoundFile {
   }
 
   std::optional<QByteArray> chain(quint32 start, const QList<quint32>& table, int size) const {
-    return chainIn(QByteArrayView(file_).sliced(qMin<qsizetype>(sectorSize_, file_.size())), start, table, size);
+    return chainIn(QByteArrayView(file_).sliced(qMin<qsizetype>(sectorSize_, file_.size())), start,
+                   table, size);
   }
 
   // Follows a sector chain through `table` in `area`; a loop or a sector

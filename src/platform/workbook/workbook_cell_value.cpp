@@ -1,13 +1,12 @@
 #include "platform/workbook/workbook_cell_value.h"
 
-#include "platform/money/money.h"
-#include "platform/workbook/cell_text.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
-
 #include <cmath>
+
+#include "platform/money/money.h"
+#include "platform/workbook/cell_text.h"
 
 namespace hc {
 
@@ -15,9 +14,14 @@ namespace {
 
 bool isInteger(const QVariant& value) {
   switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
-    case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
       return true;
     default:
       return false;
@@ -33,7 +37,8 @@ bool isMoney(const QVariant& value) { return value.metaType() == QMetaType::from
 double moneyNumber(Money money) { return money.toString().toDouble(); }
 
 QString dateText(const QVariant& value) {
-  if (value.typeId() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+  if (value.typeId() == QMetaType::QDate)
+    return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
   const QDateTime moment = value.toDateTime();
   if (moment.time() == QTime(0, 0)) return moment.date().toString(QStringLiteral("yyyy-MM-dd"));
   return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -9,7 +9,8 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 }  // namespace
 
 WorkbookError cannotOpen(const QString& path) {
-  return WorkbookError(QStringLiteral("无法打开文件“%1”：文件不存在或没有读取权限").arg(shown(path)));
+  return WorkbookError(
+      QStringLiteral("无法打开文件“%1”：文件不存在或没有读取权限").arg(shown(path)));
 }
 
 WorkbookError notAWorkbook(const QString& path) {

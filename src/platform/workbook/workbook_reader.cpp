@@ -1,14 +1,13 @@
 #include "platform/workbook/workbook_reader.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
 #include "platform/workbook/column_letters.h"
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/xls_sheet_reader.h"
 #include "platform/workbook/xlsx_sheet_reader.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <stdexcept>
 
 namespace hc {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/workbook/sheet_text.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include "platform/workbook/sheet_text.h"
 
 namespace hc {
 

@@ -1,15 +1,14 @@
 #include "platform/workbook/workbook_writer.h"
 
-#include "platform/workbook/workbook_error.h"
+#include <xlsxwriter.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
-#include <xlsxwriter.h>
-
 #include <cstdio>
 #include <stdexcept>
+
+#include "platform/workbook/workbook_error.h"
 
 namespace hc {
 
@@ -42,7 +41,8 @@ QString fittedText(QString text) {
 QString temporaryPathFor(const QString& path) {
   const QFileInfo info(path);
   return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-         QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+         QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                       QLatin1Char('0'));
 }
 
 QString errorDetail(lxw_error error) {
@@ -95,16 +95,14 @@ WorkbookWriter::WorkbookWriter(const QString& path, QList<WorkbookColumn> column
   if (!d->workbook) throw workbook_errors::cannotWrite(path, QStringLiteral("内存不足"));
 
   const QString name = fittedSheetName(sheetName);
-  d->sheet = workbook_add_worksheet(d->workbook, name.isEmpty() ? nullptr : name.toUtf8().constData());
+  d->sheet =
+      workbook_add_worksheet(d->workbook, name.isEmpty() ? nullptr : name.toUtf8().constData());
   if (!d->sheet) throw workbook_errors::cannotWrite(path, QStringLiteral("无法建立工作表"));
-  for (int column = 0; column < d->columns.size(); ++column) {
+  for (int column = 0; column < d->columns.size(); ++column)
     if (d->columns[column].width > 0) setColumnWidth(column, d->columns[column].width);
-  }
   if (headings == Headings::InRow1) {
-    QVariantList texts;
-    for (const WorkbookColumn& column : d->columns) texts.append(column.heading);
-    for (int column = 0; column < texts.size(); ++column)
-      d->writeCell(column, workbookCellValue(texts[column], WorkbookCellKind::Text));
+    for (int column = 0; column < d->columns.size(); ++column)
+      d->writeCell(column, workbookCellValue(d->columns[column].heading, WorkbookCellKind::Text));
     ++d->nextRow;
   }
 }

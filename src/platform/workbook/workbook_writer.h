@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/workbook/workbook_cell_value.h"
-
 #include <QList>
 #include <QString>
 #include <QVariant>
-
 #include <memory>
+
+#include "platform/workbook/workbook_cell_value.h"
 
 namespace hc {
 
@@ -25,8 +24,8 @@ class WorkbookWriter {
  public:
   enum class Headings { InRow1, None };
 
-  WorkbookWriter(const QString& path, QList<WorkbookColumn> columns,
-                 const QString& sheetName = {}, Headings headings = Headings::InRow1);
+  WorkbookWriter(const QString& path, QList<WorkbookColumn> columns, const QString& sheetName = {},
+                 Headings headings = Headings::InRow1);
   ~WorkbookWriter();  // without save(), discards everything written
   WorkbookWriter(const WorkbookWriter&) = delete;
   WorkbookWriter& operator=(const WorkbookWriter&) = delete;

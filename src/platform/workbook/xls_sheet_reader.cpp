@@ -1,13 +1,13 @@
 #include "platform/workbook/xls_sheet_reader.h"
 
+#include <freexl.h>
+
+#include <QFile>
+
 #include "platform/workbook/biff_workbook.h"
 #include "platform/workbook/cell_text.h"
 #include "platform/workbook/compound_file.h"
 #include "platform/workbook/workbook_error.h"
-
-#include <QFile>
-
-#include <freexl.h>
 
 namespace hc {
 
@@ -65,7 +65,8 @@ QString worksheetName(const void* handle, unsigned short index) {
 std::optional<BiffWorkbook> scanWorkbookStream(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const std::optional<QByteArray> stream = compoundFileStream(file.readAll(), QStringLiteral("Workbook"));
+  const std::optional<QByteArray> stream =
+      compoundFileStream(file.readAll(), QStringLiteral("Workbook"));
   if (!stream) return std::nullopt;
   return BiffWorkbook::scan(*stream);
 }
@@ -86,7 +87,8 @@ void readCells(const QString& path, const void* handle, SheetText& text) {
   }
 }
 
-void overlayFormulaResults(const BiffWorkbook& workbook, const QString& sheetName, SheetText& text) {
+void overlayFormulaResults(const BiffWorkbook& workbook, const QString& sheetName,
+                           SheetText& text) {
   for (int index = 0; index < workbook.worksheets.size(); ++index) {
     if (workbook.worksheets[index].name != sheetName) continue;
     const auto cells = workbook.formulaCells(index);
@@ -112,7 +114,8 @@ SheetText readXlsActiveSheet(const QString& path) {
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
       throw workbook_errors::notAWorkbook(path);
     default:
-      throw workbook_errors::damaged(path, QStringLiteral("文件结构错误（%1）").arg(handle.status()));
+      throw workbook_errors::damaged(path,
+                                     QStringLiteral("文件结构错误（%1）").arg(handle.status()));
   }
   unsigned int protection = 0;
   if (freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&

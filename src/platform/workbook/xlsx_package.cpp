@@ -1,11 +1,10 @@
 #include "platform/workbook/xlsx_package.h"
 
+#include <QStringList>
+#include <cstring>
+
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/zip_archive.h"
-
-#include <QStringList>
-
-#include <cstring>
 
 namespace hc {
 

@@ -2,10 +2,8 @@
 
 #include <QHash>
 #include <QString>
-
-#include <pugixml.hpp>
-
 #include <memory>
+#include <pugixml.hpp>
 
 namespace hc {
 

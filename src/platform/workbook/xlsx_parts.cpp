@@ -1,8 +1,8 @@
 #include "platform/workbook/xlsx_parts.h"
 
-#include "platform/workbook/xlsx_package.h"
-
 #include <QHash>
+
+#include "platform/workbook/xlsx_package.h"
 
 namespace hc {
 

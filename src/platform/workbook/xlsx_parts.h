@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/workbook/cell_text.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <pugixml.hpp>
+
+#include "platform/workbook/cell_text.h"
 
 namespace hc {
 

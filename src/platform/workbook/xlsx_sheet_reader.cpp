@@ -1,14 +1,14 @@
 #include "platform/workbook/xlsx_sheet_reader.h"
 
+#include <QDateTime>
+#include <charconv>
+#include <cstring>
+#include <optional>
+
 #include "platform/workbook/cell_text.h"
 #include "platform/workbook/column_letters.h"
 #include "platform/workbook/xlsx_package.h"
 #include "platform/workbook/xlsx_parts.h"
-
-#include <QDateTime>
-
-#include <charconv>
-#include <cstring>
 
 namespace hc {
 
@@ -138,12 +138,14 @@ QString activeWorksheetPart(XlsxPackage& package, const pugi::xml_node& workbook
                             const QHash<QString, XlsxPackage::Relationship>& relations) {
   QStringList worksheetParts;
   QString activePart;
-  const int activeTab =
-      childNamed(childNamed(workbook, "bookViews"), "workbookView").attribute("activeTab").as_int(0);
+  const int activeTab = childNamed(childNamed(workbook, "bookViews"), "workbookView")
+                            .attribute("activeTab")
+                            .as_int(0);
   int tab = 0;
   for (pugi::xml_node sheet : childNamed(workbook, "sheets").children()) {
     if (!hasLocalName(sheet, "sheet")) continue;
-    const auto relation = relations.constFind(QString::fromUtf8(attributeNamed(sheet, "id").value()));
+    const auto relation =
+        relations.constFind(QString::fromUtf8(attributeNamed(sheet, "id").value()));
     if (relation != relations.cend() && relation->type == u"worksheet") {
       worksheetParts.append(relation->part);
       if (tab == activeTab) activePart = relation->part;

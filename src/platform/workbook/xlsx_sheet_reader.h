@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/workbook/sheet_text.h"
-
 #include <QString>
+
+#include "platform/workbook/sheet_text.h"
 
 namespace hc {
 

@@ -1,8 +1,8 @@
 #include "platform/workbook/zip_archive.h"
 
-#include <QFile>
-
 #include <unzip.h>
+
+#include <QFile>
 
 namespace hc {
 

@@ -19,7 +19,7 @@ class DatabaseTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    db().exec(u"create table 客户 (编号 " + db().dialect().keyType() +
+    db().exec(u"create table 客户 (编号 "_qs + db().dialect().keyType() +
               u", 联系地址 varchar(255), 金额 bigint, 日期 varchar(10))"_qs);
   }
 

@@ -1,9 +1,10 @@
 #include "platform/workbook/cell_text.h"
-#include "platform/workbook/column_letters.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/workbook/column_letters.h"
 
 namespace hc {
 namespace {
@@ -40,9 +41,15 @@ TEST(NumberFormatKind, DatesAreFoundByIdOrByTheLettersOfTheCode) {
     const char16_t* code;
     K kind;
   } cases[] = {
-      {0, u"", K::Number},       {2, u"", K::Number},     {14, u"", K::Date},
-      {22, u"", K::Date},        {20, u"", K::Time},      {45, u"", K::Time},
-      {31, u"", K::Date},        {57, u"", K::Date},      {49, u"", K::Number},
+      {0, u"", K::Number},
+      {2, u"", K::Number},
+      {14, u"", K::Date},
+      {22, u"", K::Date},
+      {20, u"", K::Time},
+      {45, u"", K::Time},
+      {31, u"", K::Date},
+      {57, u"", K::Date},
+      {49, u"", K::Number},
       {164, u"General", K::Number},
       {165, u"yyyy\\-mm\\-dd", K::Date},
       {166, u"yyyy\\年m\\月d\\日", K::Date},
@@ -55,8 +62,8 @@ TEST(NumberFormatKind, DatesAreFoundByIdOrByTheLettersOfTheCode) {
       {173, u"0.00", K::Number},
       {174, u"#,##0_);[Red](#,##0)", K::Number},
       {175, u"0.00E+00", K::Number},
-      {176, u"0 \"days\"", K::Number},    // quoted letters are text
-      {177, u"0\\d", K::Number},          // so are escaped ones
+      {176, u"0 \"days\"", K::Number},  // quoted letters are text
+      {177, u"0\\d", K::Number},        // so are escaped ones
       {178, u"_-* #,##0_-;-* #,##0_-", K::Number},
       {179, u"@", K::Number},
       {14, u"0.00", K::Number},  // a code given for a built-in id wins
@@ -85,7 +92,7 @@ TEST(SerialDateText, ShowsDatesAndTimesOfDay) {
       {61, K::Date, false, "1900-03-01"},
       {0, K::Date, true, "1904-01-01"},
       {44149, K::Date, true, "2024-11-15"},
-      {-1, K::Date, false, "-1"},   // no date: the plain number
+      {-1, K::Date, false, "-1"},  // no date: the plain number
       {45611.5, K::Number, false, "45611.5"},
   };
   for (const auto& c : cases)

@@ -1,13 +1,12 @@
-#include "platform/workbook/workbook_reader.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include "platform/workbook/workbook_reader.h"
 
 namespace hc {
 namespace {
@@ -41,8 +40,8 @@ class WorkbookFixtureTest : public ::testing::TestWithParam<Fixture> {};
 TEST_P(WorkbookFixtureTest, ReadsTheRowsTheExpectationGives) {
   const Fixture fixture = GetParam();
   const QJsonObject expected = expectationOf(fixture.name);
-  const QString path = fixturePath(QStringLiteral("%1.%2").arg(QString::fromLatin1(fixture.name),
-                                                               QString::fromLatin1(fixture.extension)));
+  const QString path = fixturePath(QStringLiteral("%1.%2").arg(
+      QString::fromLatin1(fixture.name), QString::fromLatin1(fixture.extension)));
 
   const QList<QStringList> rows =
       WorkbookReader::readRows(path, expected.value(QStringLiteral("key_column")).toString());
@@ -70,8 +69,10 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, WorkbookFixtureTest,
 // same from both formats of one workbook.
 TEST(WorkbookFixture, BothFormatsReadTheSameSheet) {
   for (const char* name : {"payments", "types", "types-empty-key"}) {
-    const SheetText xlsx = WorkbookReader::readSheet(fixturePath(QString::fromLatin1(name) + QStringLiteral(".xlsx")));
-    const SheetText xls = WorkbookReader::readSheet(fixturePath(QString::fromLatin1(name) + QStringLiteral(".xls")));
+    const SheetText xlsx =
+        WorkbookReader::readSheet(fixturePath(QString::fromLatin1(name) + QStringLiteral(".xlsx")));
+    const SheetText xls =
+        WorkbookReader::readSheet(fixturePath(QString::fromLatin1(name) + QStringLiteral(".xls")));
     ASSERT_EQ(xlsx.rowCount(), xls.rowCount()) << name;
     for (int row = 0; row < xlsx.rowCount(); ++row)
       EXPECT_EQ(xlsx.rows[row].join(u'|').toStdString(), xls.rows[row].join(u'|').toStdString())
@@ -80,8 +81,7 @@ TEST(WorkbookFixture, BothFormatsReadTheSameSheet) {
 }
 
 TEST(WorkbookFixture, ConventionStopsAtTheFirstEmptyKeyAndSkipsTheHeadings) {
-  const SheetText sheet =
-      WorkbookReader::readSheet(fixturePath(QStringLiteral("payments.xlsx")));
+  const SheetText sheet = WorkbookReader::readSheet(fixturePath(QStringLiteral("payments.xlsx")));
   EXPECT_EQ(sheet.cell(0, 0).toStdString(), "客户姓名");
   EXPECT_EQ(sheet.cell(5, 0).toStdString(), "不应读到");  // row 6, behind the gap
 

@@ -1,14 +1,13 @@
-#include "platform/workbook/workbook_error.h"
-#include "platform/workbook/workbook_reader.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
+
+#include "platform/workbook/workbook_error.h"
+#include "platform/workbook/workbook_reader.h"
 
 namespace hc {
 namespace {
@@ -36,7 +35,8 @@ TEST(WorkbookReadErrors, EveryUnreadableFileGivesAnErrorNamingIt) {
       {"no-tail.xlsx", xlsx.chopped(40), "已损坏"},
       {"half.xls", xls.left(xls.size() / 2), "已损坏"},
       {"header-only.xls", xls.left(512), "已损坏"},
-      {"ole-garbage.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(4096, '\x07'), "已损坏"},
+      {"ole-garbage.xls", QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(4096, '\x07'),
+       "已损坏"},
   };
   for (const auto& c : cases) {
     const QString path = dir.filePath(QString::fromUtf8(c.name));
@@ -49,7 +49,8 @@ TEST(WorkbookReadErrors, EveryUnreadableFileGivesAnErrorNamingIt) {
       ADD_FAILURE() << c.name << " was read";
     } catch (const WorkbookError& error) {
       EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path))) << error.what();
-      EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.expected))) << c.name << ": " << error.what();
+      EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.expected)))
+          << c.name << ": " << error.what();
     }
   }
 }
@@ -61,7 +62,8 @@ TEST(WorkbookReadErrors, AMissingFileOrAFolderCannotBeOpened) {
       WorkbookReader::readSheet(path);
       ADD_FAILURE() << path.toStdString() << " was read";
     } catch (const WorkbookError& error) {
-      EXPECT_EQ(error.message(), QStringLiteral("无法打开文件“%1”：文件不存在或没有读取权限").arg(path));
+      EXPECT_EQ(error.message(),
+                QStringLiteral("无法打开文件“%1”：文件不存在或没有读取权限").arg(path));
     }
   }
 }

@@ -1,18 +1,17 @@
 #include "platform/workbook/workbook_writer.h"
 
-#include "platform/money/money.h"
-#include "platform/workbook/workbook_error.h"
-#include "platform/workbook/workbook_reader.h"
-#include "platform/workbook/xlsx_package.h"
+#include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include "platform/money/money.h"
+#include "platform/workbook/workbook_error.h"
+#include "platform/workbook/workbook_reader.h"
+#include "platform/workbook/xlsx_package.h"
 
 namespace hc {
 namespace {
@@ -37,7 +36,9 @@ std::string storedAs(const QString& path, const char* reference) {
 class WorkbookWriterTest : public ::testing::Test {
  protected:
   QString pathOf(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-  QStringList entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+  QStringList entries() const {
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
 
   QTemporaryDir dir;
 };
@@ -54,9 +55,10 @@ TEST_F(WorkbookWriterTest, WhatIsWrittenReadsBackAsTheSameTexts) {
   WorkbookWriter::write(
       path, columns,
       {
-          {QStringLiteral("000123"), QStringLiteral("=SUM(A1)"), QVariant::fromValue(Money::fromRaw(1000)), 0.1,
-           QDate(2024, 11, 15)},
-          {QStringLiteral("A-77"), QStringLiteral("王 小二"), qint64(19990000), 1999, QStringLiteral("2024-11-16")},
+          {QStringLiteral("000123"), QStringLiteral("=SUM(A1)"),
+           QVariant::fromValue(Money::fromRaw(1000)), 0.1, QDate(2024, 11, 15)},
+          {QStringLiteral("A-77"), QStringLiteral("王 小二"), qint64(19990000), 1999,
+           QStringLiteral("2024-11-16")},
           {QVariant(), QString(), QStringLiteral("-3.25"), QStringLiteral("100000.0001"),
            QDateTime(QDate(2024, 11, 17), QTime(8, 30))},
           {QStringLiteral("3"), QStringLiteral("李四"), QStringLiteral("未交"), -3.25, QVariant()},
@@ -76,9 +78,13 @@ TEST_F(WorkbookWriterTest, WhatIsWrittenReadsBackAsTheSameTexts) {
     const char* cell;
     const char* stored;
   } cells[] = {
-      {"A2", "text"}, {"B2", "text"}, {"A5", "text"}, {"E2", "text"}, {"C5", "text"},
-      {"C2", "number 0.1"}, {"C3", "number 1999"}, {"C4", "number -3.25"},
-      {"D3", "number 1999"}, {"D4", "number 100000.0001"}, {"A4", "none"}, {"B4", "none"}, {"E5", "none"},
+      {"A2", "text"},        {"B2", "text"},
+      {"A5", "text"},        {"E2", "text"},
+      {"C5", "text"},        {"C2", "number 0.1"},
+      {"C3", "number 1999"}, {"C4", "number -3.25"},
+      {"D3", "number 1999"}, {"D4", "number 100000.0001"},
+      {"A4", "none"},        {"B4", "none"},
+      {"E5", "none"},
   };
   for (const auto& c : cells) EXPECT_EQ(storedAs(path, c.cell), c.stored) << c.cell;
 }
@@ -112,13 +118,15 @@ TEST_F(WorkbookWriterTest, AFailedWriteLeavesNoFileAndNamesTheTarget) {
     WorkbookWriter::write(missingFolder, {{QStringLiteral("姓名")}}, {{QStringLiteral("张三")}});
     ADD_FAILURE() << "written";
   } catch (const WorkbookError& error) {
-    EXPECT_TRUE(error.message().startsWith(QStringLiteral("无法写入工作簿文件“%1”").arg(missingFolder)))
+    EXPECT_TRUE(
+        error.message().startsWith(QStringLiteral("无法写入工作簿文件“%1”").arg(missingFolder)))
         << error.what();
   }
 
   // The rename fails onto a folder of that name: the temporary file goes too.
   QDir(dir.path()).mkdir(QStringLiteral("占用.xlsx"));
-  EXPECT_THROW(WorkbookWriter::write(pathOf("占用.xlsx"), {{QStringLiteral("姓名")}}, {}), WorkbookError);
+  EXPECT_THROW(WorkbookWriter::write(pathOf("占用.xlsx"), {{QStringLiteral("姓名")}}, {}),
+               WorkbookError);
   EXPECT_EQ(entries(), QStringList{QStringLiteral("占用.xlsx")});
 }
 

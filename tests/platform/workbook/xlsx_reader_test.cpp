@@ -1,21 +1,20 @@
-#include "platform/workbook/workbook_error.h"
-#include "platform/workbook/workbook_reader.h"
-
-#include "xlsx_test_parts.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include "platform/workbook/workbook_error.h"
+#include "platform/workbook/workbook_reader.h"
+#include "xlsx_test_parts.h"
 
 namespace hc {
 namespace {
 
 using test::XlsxParts;
 
-const QByteArray kRelationship = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const QByteArray kRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // Rows as "a|b|c" lines, so a failing test shows the whole sheet.
 std::string gridText(const SheetText& sheet) {
@@ -64,7 +63,8 @@ TEST_F(XlsxReaderTest, ReadsEveryCellTypeAsText) {
 
 TEST_F(XlsxReaderTest, PlacesCellsWithoutReferencesAndSkipsMissingRows) {
   const XlsxParts parts = test::basicXlsxParts(
-      "<row r=\"2\"><c t=\"s\"><v>0</v></c><c><v>7</v></c><c r=\"E2\"><v>5</v></c><c><v>6</v></c></row>"
+      "<row r=\"2\"><c t=\"s\"><v>0</v></c><c><v>7</v></c><c "
+      "r=\"E2\"><v>5</v></c><c><v>6</v></c></row>"
       "<row><c r=\"C3\"><v>1</v></c></row>"
       "<row r=\"5\"><c r=\"B5\" t=\"inlineStr\"><is><t>   </t></is></c></row>");
 
@@ -80,14 +80,17 @@ TEST_F(XlsxReaderTest, ReadsTheActiveTabWhereverItsPartLies) {
       "<?xml version=\"1.0\"?><x:workbook "
       "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" +
       kRelationship +
-      "\"><x:workbookPr date1904=\"1\"/><x:bookViews><x:workbookView activeTab=\"1\"/></x:bookViews>"
+      "\"><x:workbookPr date1904=\"1\"/><x:bookViews><x:workbookView "
+      "activeTab=\"1\"/></x:bookViews>"
       "<x:sheets><x:sheet name=\"一\" sheetId=\"1\" r:id=\"rId1\"/>"
       "<x:sheet name=\"二\" sheetId=\"2\" r:id=\"rId9\"/></x:sheets></x:workbook>";
   parts["xl/_rels/workbook.xml.rels"].replace(
-      "</Relationships>", "<Relationship Id=\"rId9\" Type=\"" + kRelationship +
-                              "/worksheet\" Target=\"/xl/worksheets/../second.xml\"/></Relationships>");
+      "</Relationships>",
+      "<Relationship Id=\"rId9\" Type=\"" + kRelationship +
+          "/worksheet\" Target=\"/xl/worksheets/../second.xml\"/></Relationships>");
   parts["xl/second.xml"] = test::worksheetXml(
-      "<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c><x:c r=\"B1\" s=\"1\"><x:v>0</x:v></x:c>"
+      "<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c><x:c r=\"B1\" "
+      "s=\"1\"><x:v>0</x:v></x:c>"
       "</x:row>",
       "x:");
 
@@ -96,9 +99,9 @@ TEST_F(XlsxReaderTest, ReadsTheActiveTabWhereverItsPartLies) {
 
 TEST_F(XlsxReaderTest, AnActiveChartSheetGivesWayToTheFirstWorksheet) {
   XlsxParts parts = test::basicXlsxParts("<row r=\"1\"><c r=\"A1\"><v>42</v></c></row>");
-  parts["xl/workbook.xml"].replace(
-      "<sheets>", "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>"
-                  "<sheet name=\"图\" sheetId=\"2\" r:id=\"rId8\"/>");
+  parts["xl/workbook.xml"].replace("<sheets>",
+                                   "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>"
+                                   "<sheet name=\"图\" sheetId=\"2\" r:id=\"rId8\"/>");
   parts["xl/_rels/workbook.xml.rels"].replace(
       "</Relationships>", "<Relationship Id=\"rId8\" Type=\"" + kRelationship +
                               "/chartsheet\" Target=\"chartsheets/sheet1.xml\"/></Relationships>");
@@ -107,19 +110,27 @@ TEST_F(XlsxReaderTest, AnActiveChartSheetGivesWayToTheFirstWorksheet) {
 }
 
 TEST_F(XlsxReaderTest, DamagedPackagesGiveAnErrorNamingTheFile) {
-  const XlsxParts good = test::basicXlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
+  const XlsxParts good =
+      test::basicXlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
   const struct {
     const char* name;
     void (*spoil)(XlsxParts&);
   } cases[] = {
       {"no-workbook.xlsx", [](XlsxParts& p) { p.remove("xl/workbook.xml"); }},
       {"no-sheet-part.xlsx", [](XlsxParts& p) { p.remove("xl/worksheets/sheet1.xml"); }},
-      {"no-sheets.xlsx", [](XlsxParts& p) { p["xl/workbook.xml"] = "<workbook><sheets/></workbook>"; }},
-      {"bad-xml.xlsx", [](XlsxParts& p) { p["xl/worksheets/sheet1.xml"] = "<worksheet><sheetData><row>"; }},
+      {"no-sheets.xlsx",
+       [](XlsxParts& p) { p["xl/workbook.xml"] = "<workbook><sheets/></workbook>"; }},
+      {"bad-xml.xlsx",
+       [](XlsxParts& p) { p["xl/worksheets/sheet1.xml"] = "<worksheet><sheetData><row>"; }},
       {"bad-string-index.xlsx",
-       [](XlsxParts& p) { p["xl/worksheets/sheet1.xml"] = test::worksheetXml("<row><c t=\"s\"><v>9</v></c></row>"); }},
+       [](XlsxParts& p) {
+         p["xl/worksheets/sheet1.xml"] = test::worksheetXml("<row><c t=\"s\"><v>9</v></c></row>");
+       }},
       {"bad-row.xlsx",
-       [](XlsxParts& p) { p["xl/worksheets/sheet1.xml"] = test::worksheetXml("<row><c r=\"A2000000\"><v>1</v></c></row>"); }},
+       [](XlsxParts& p) {
+         p["xl/worksheets/sheet1.xml"] =
+             test::worksheetXml("<row><c r=\"A2000000\"><v>1</v></c></row>");
+       }},
   };
   for (const auto& c : cases) {
     XlsxParts parts = good;

@@ -1,15 +1,16 @@
 #include "xlsx_test_parts.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+
+#include <QFile>
 
 namespace hc::test {
 
 namespace {
 const QByteArray kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const QByteArray kRelationship = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const QByteArray kRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 }  // namespace
 
 QByteArray worksheetXml(const QByteArray& sheetData, const char* prefix) {
@@ -28,7 +29,9 @@ XlsxParts basicXlsxParts(const QByteArray& sheetData) {
   parts["_rels/.rels"] =
       "<?xml version=\"1.0\"?><Relationships "
       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-      "Id=\"rId1\" Type=\"" + kRelationship + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+      "Id=\"rId1\" Type=\"" +
+      kRelationship +
+      "/officeDocument\" Target=\"xl/workbook.xml\"/>"
       "</Relationships>";
   parts["xl/workbook.xml"] =
       "<?xml version=\"1.0\"?><workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRelationship +
@@ -36,18 +39,26 @@ XlsxParts basicXlsxParts(const QByteArray& sheetData) {
   parts["xl/_rels/workbook.xml.rels"] =
       "<?xml version=\"1.0\"?><Relationships "
       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" Type=\"" + kRelationship + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-      "<Relationship Id=\"rId2\" Type=\"" + kRelationship + "/styles\" Target=\"styles.xml\"/>"
-      "<Relationship Id=\"rId3\" Type=\"" + kRelationship + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+      "<Relationship Id=\"rId1\" Type=\"" +
+      kRelationship +
+      "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"" +
+      kRelationship +
+      "/styles\" Target=\"styles.xml\"/>"
+      "<Relationship Id=\"rId3\" Type=\"" +
+      kRelationship +
+      "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
       "</Relationships>";
   parts["xl/styles.xml"] =
-      "<?xml version=\"1.0\"?><styleSheet xmlns=\"" + kMain + "\"><numFmts count=\"2\">"
+      "<?xml version=\"1.0\"?><styleSheet xmlns=\"" + kMain +
+      "\"><numFmts count=\"2\">"
       "<numFmt numFmtId=\"164\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/>"
       "<numFmt numFmtId=\"165\" formatCode=\"h:mm\"/></numFmts><cellXfs count=\"5\">"
       "<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
       "<xf numFmtId=\"2\"/></cellXfs></styleSheet>";
   parts["xl/sharedStrings.xml"] =
-      "<?xml version=\"1.0\"?><sst xmlns=\"" + kMain + "\"><si><t>共享</t></si>"
+      "<?xml version=\"1.0\"?><sst xmlns=\"" + kMain +
+      "\"><si><t>共享</t></si>"
       "<si><r><rPr><b/></rPr><t>幸福小区</t></r><r><t xml:space=\"preserve\"> </t></r>"
       "<r><t>1号楼</t></r><rPh sb=\"0\" eb=\"1\"><t>ショウ</t></rPh></si>"
       "<si><t>行一_x000D_行二</t></si></sst>";

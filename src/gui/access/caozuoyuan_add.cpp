@@ -1,0 +1,103 @@
+#include "gui/access/caozuoyuan_add.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "engine/access/operators.h"
+#include "engine/core/session.h"
+#include "gui/widgets/prompt.h"
+#include "gui/widgets/show_errors.h"
+
+namespace hc {
+
+Tcaozuoyuan_add::Tcaozuoyuan_add(Database& db, std::optional<qint64> id, QWidget* parent)
+    : QDialog(parent), db_(db) {
+  setObjectName(u"Tcaozuoyuan_add"_qs);
+  setWindowTitle(u"操作员添加"_qs);
+
+  Label1 = new QLabel(u"用户"_qs, this);
+  Label1->setObjectName(u"Label1"_qs);
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(u"Edit1"_qs);
+  Label2 = new QLabel(u"密码"_qs, this);
+  Label2->setObjectName(u"Label2"_qs);
+  Edit2 = new QLineEdit(this);
+  Edit2->setObjectName(u"Edit2"_qs);
+  Edit2->setEchoMode(QLineEdit::Password);
+  Label3 = new QLabel(u"重复密码"_qs, this);
+  Label3->setObjectName(u"Label3"_qs);
+  Edit3 = new QLineEdit(this);
+  Edit3->setObjectName(u"Edit3"_qs);
+  Edit3->setEchoMode(QLineEdit::Password);
+  Label4 = new QLabel(u"权限"_qs, this);
+  Label4->setObjectName(u"Label4"_qs);
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(u"ComboBox1"_qs);
+  Button1 = new QPushButton(u"确定"_qs, this);
+  Button1->setObjectName(u"Button1"_qs);
+  Button2 = new QPushButton(u"取消"_qs, this);
+  Button2->setObjectName(u"Button2"_qs);
+  Button1->setDefault(true);
+
+  auto* fields = new QFormLayout;
+  fields->addRow(Label1, Edit1);
+  fields->addRow(Label2, Edit2);
+  fields->addRow(Label3, Edit3);
+  fields->addRow(Label4, ComboBox1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+
+  connect(Button1, &QPushButton::clicked, this, &Tcaozuoyuan_add::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &Tcaozuoyuan_add::Button2Click);
+  setOperatorId(id);
+}
+
+void Tcaozuoyuan_add::setOperatorId(std::optional<qint64> id) {
+  id_ = id;
+  Edit1->clear();
+  Edit1->setReadOnly(false);
+  Edit2->clear();
+  Edit3->clear();
+  showErrors(this, [&] {
+    ComboBox1->clear();
+    ComboBox1->addItems(scopeChoices(db_));
+    ComboBox1->setCurrentIndex(0);
+    if (!id_) return;
+    const std::optional<OperatorRow> row = findOperatorById(db_, *id_);
+    if (!row) return;
+    Edit1->setText(row->name);
+    // A scope whose region is gone leaves the choice empty, so it must be chosen again.
+    ComboBox1->setCurrentIndex(ComboBox1->findText(row->scope));
+    Edit1->setReadOnly(row->name == u"admin"_qs);  // the administrator keeps its name
+  });
+}
+
+void Tcaozuoyuan_add::Button1Click() {
+  QString refusal;
+  const bool written = showErrors(this, [&] {
+    refusal = id_ ? editOperator(db_, *id_, Edit1->text(), Edit2->text(), Edit3->text(), ComboBox1->currentText(),
+                                 session())
+                  : addOperator(db_, Edit1->text(), Edit2->text(), Edit3->text(), ComboBox1->currentText());
+  });
+  if (!written) return;
+  if (!refusal.isEmpty()) {
+    Prompt::current().warning(this, refusal);
+    return;
+  }
+  if (id_) Prompt::current().information(this, u"修改完毕"_qs);
+  accept();
+}
+
+void Tcaozuoyuan_add::Button2Click() { reject(); }
+
+}  // namespace hc

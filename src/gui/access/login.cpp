@@ -1,0 +1,167 @@
+#include "gui/access/login.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "engine/access/login.h"
+#include "engine/access/operators.h"
+#include "engine/core/session.h"
+#include "engine/core/sz_settings.h"
+#include "gui/access/apply_rights.h"
+#include "gui/mainwindow/main.h"
+#include "gui/widgets/prompt.h"
+#include "gui/widgets/show_errors.h"
+
+namespace hc {
+namespace {
+
+template <typename T>
+T* named(T* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QString localeDateSeparator() {
+  const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  for (const QChar c : format)
+    if (!c.isLetter()) return QString(c);
+  return u"-"_qs;
+}
+
+}  // namespace
+
+Tlogin::Tlogin(Database& db, QString szIniPath, TFmain& mainWindow, QWidget* parent)
+    : QDialog(parent), db_(db), szIniPath_(std::move(szIniPath)), main_(mainWindow) {
+  setObjectName(u"Tlogin"_qs);
+  setWindowTitle(u"用户登陆"_qs);
+  Label1 = named(new QLabel(u"用户名"_qs, this), "Label1");
+  ComboBox1 = named(new QComboBox(this), "ComboBox1");
+  ComboBox1->setEditable(true);
+  Label3 = named(new QLabel(u"密码"_qs, this), "Label3");
+  Edit2 = named(new QLineEdit(this), "Edit2");
+  Edit2->setEchoMode(QLineEdit::Password);
+  Label2m = named(new QLabel(u"初始密码为："_qs + initialAdminPassword(szIniPath_), this), "Label2m");
+  CheckBox1 = named(new QCheckBox(u"外网访问"_qs, this), "CheckBox1");
+  BitBtn1 = named(new QPushButton(u"登陆"_qs, this), "BitBtn1");
+  BitBtn1->setDefault(true);
+  BitBtn2 = named(new QPushButton(u"退出"_qs, this), "BitBtn2");
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(ComboBox1, 0, 1);
+  grid->addWidget(Label3, 1, 0);
+  grid->addWidget(Edit2, 1, 1);
+  grid->addWidget(Label2m, 2, 1);
+  grid->addWidget(CheckBox1, 3, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(BitBtn2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  setMinimumWidth(360);
+
+  showErrors(this, [&] { ComboBox1->addItems(operatorNames(db_)); });
+  ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+
+  connect(BitBtn1, &QPushButton::clicked, this, &Tlogin::BitBtn1Click);
+  connect(Edit2, &QLineEdit::returnPressed, this, &Tlogin::BitBtn1Click);
+  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ComboBox1, &QComboBox::activated, this, &Tlogin::ComboBox1Select);
+}
+
+void Tlogin::ComboBox1Select() { Edit2->setFocus(); }
+
+void Tlogin::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Session& s = session();
+  if (!s.isNetworkMode()) {
+    CheckBox1->setChecked(false);
+    CheckBox1->hide();
+  }
+  s.riqi_fengefu = localeDateSeparator();
+  loadWorkstationSettings(szIniPath_, s);
+  CheckBox1->setChecked(s.yuancheng_fenji != u"否"_qs);
+  if (s.gongsi_jiancheng != u"岚泰"_qs) {
+    QGuiApplication::setApplicationDisplayName(s.gongsi_jiancheng + u"供暖收费管理系统"_qs);
+    main_.item(u"N28"_qs)->setVisible(false);
+  }
+  if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() == 800)
+    Prompt::current().information(this, u"本软件推荐在1024*768或者更高分辨率下运行，否则可能会出现显示问题"_qs);
+  if (s.isNetworkMode()) {
+    setWindowTitle(u"登陆系统网络"_qs);
+    main_.item(u"N25"_qs)->setVisible(false);
+  } else {
+    setWindowTitle(u"登陆系统单机"_qs);
+  }
+}
+
+void Tlogin::applyBranding() {
+  const QString firm = session().gongsi_jiancheng;
+  if (firm.isEmpty()) {
+    main_.header(u"N10"_qs)->menuAction()->setVisible(false);
+    main_.item(u"N43"_qs)->setVisible(false);
+  } else if (firm != u"岚泰"_qs) {
+    main_.item(u"N43"_qs)->setVisible(false);
+  }
+}
+
+bool Tlogin::prepareSession() {
+  Session& s = session();
+  s.dangqian_niandu = readCurrentYear(db_);
+  if (!CheckBox1->isChecked()) {
+    const NormalisationCounts counts = normaliseOldData(db_, s.dangqian_niandu);
+    if (s.gongsi_jiancheng == u"岚泰"_qs) {
+      if (counts.markedNotOwing > 0)
+        Prompt::current().information(this, u"处理数据方式一共：%1条"_qs.arg(counts.markedNotOwing));
+      if (counts.markedOwing > 0)
+        Prompt::current().information(this, u"处理数据方式二共：%1条"_qs.arg(counts.markedOwing));
+    }
+  }
+  loadChargingSettings(db_, s);
+  loadLateFeeFormula(db_, s);
+  main_.item(u"N35"_qs)->setVisible(s.zhinajin_gongshi == u"年费百分比"_qs);
+  return true;
+}
+
+void Tlogin::BitBtn1Click() {
+  Session& s = session();
+  const bool remote = CheckBox1->isChecked();
+  s.yuancheng_fenji = remote ? u"是"_qs : u"否"_qs;
+  writeRemoteWorkstation(szIniPath_, remote);
+  BitBtn1->setEnabled(false);
+
+  bool accepted = false;
+  if (!showErrors(this, [&] { accepted = logIn(db_, ComboBox1->currentText(), Edit2->text(), s); })) {
+    BitBtn1->setEnabled(true);
+    return;
+  }
+  if (!accepted) {
+    Prompt::current().information(this, u"您无权登陆本系统！！"_qs);
+    BitBtn1->setEnabled(true);
+    return;
+  }
+  Edit2->clear();
+  applyBranding();
+  applyRights(&main_, s);
+  // A failure here is shown and rolled back; the operator may try again or close.
+  const bool ready = showErrors(this, [&] { prepareSession(); });
+  BitBtn1->setEnabled(true);
+  if (!ready) return;
+  main_.updateCaption();
+  main_.show();
+  accept();
+}
+
+}  // namespace hc

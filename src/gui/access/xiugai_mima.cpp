@@ -1,0 +1,78 @@
+#include "gui/access/xiugai_mima.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "engine/access/operators.h"
+#include "engine/core/session.h"
+#include "gui/widgets/prompt.h"
+#include "gui/widgets/show_errors.h"
+
+namespace hc {
+
+Txiugai_mima::Txiugai_mima(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
+  setObjectName(u"Txiugai_mima"_qs);
+  setWindowTitle(u"修改密码"_qs);
+
+  Label1 = new QLabel(u"原始密码"_qs, this);
+  Label1->setObjectName(u"Label1"_qs);
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(u"Edit1"_qs);
+  Label2 = new QLabel(u"新密码"_qs, this);
+  Label2->setObjectName(u"Label2"_qs);
+  Edit2 = new QLineEdit(this);
+  Edit2->setObjectName(u"Edit2"_qs);
+  Label3 = new QLabel(u"密码验证"_qs, this);
+  Label3->setObjectName(u"Label3"_qs);
+  Edit3 = new QLineEdit(this);
+  Edit3->setObjectName(u"Edit3"_qs);
+  for (QLineEdit* edit : {Edit1, Edit2, Edit3}) edit->setEchoMode(QLineEdit::Password);
+  Button1 = new QPushButton(u"确定"_qs, this);
+  Button1->setObjectName(u"Button1"_qs);
+  Button1->setDefault(true);
+  Button2 = new QPushButton(u"取消"_qs, this);
+  Button2->setObjectName(u"Button2"_qs);
+
+  auto* fields = new QFormLayout;
+  fields->addRow(Label1, Edit1);
+  fields->addRow(Label2, Edit2);
+  fields->addRow(Label3, Edit3);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+
+  connect(Button1, &QPushButton::clicked, this, &Txiugai_mima::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &Txiugai_mima::Button2Click);
+}
+
+void Txiugai_mima::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  for (QLineEdit* edit : {Edit1, Edit2, Edit3}) edit->clear();
+  Edit1->setFocus();
+}
+
+void Txiugai_mima::Button1Click() {
+  QString refusal;
+  if (!showErrors(this, [&] {
+        refusal = changePassword(db_, session().yonghuming, Edit1->text(), Edit2->text(), Edit3->text());
+      }))
+    return;
+  if (!refusal.isEmpty()) {
+    Prompt::current().warning(this, refusal);
+    return;
+  }
+  Prompt::current().information(this, u"密码修改成功！！"_qs);
+  accept();
+}
+
+void Txiugai_mima::Button2Click() { reject(); }
+
+}  // namespace hc

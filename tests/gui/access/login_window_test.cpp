@@ -1,0 +1,112 @@
+#include "gui/access/login.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "engine/access/password_hash.h"
+#include "engine/core/session.h"
+#include "gui/mainwindow/main.h"
+#include "platform/db/database.h"
+#include "platform/ini/ini_file.h"
+#include "support/fixtures.h"
+#include "support/scripted_prompt.h"
+
+namespace hc {
+namespace {
+
+class LoginWindowTest : public test::SchemaTest {
+ protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    dataModule();
+    mainWindow_ = std::make_unique<TFmain>(dataModule());
+    login_ = std::make_unique<Tlogin>(db(), testDatabase().folder() + u"/sz.ini"_qs, *mainWindow_);
+    login_->show();
+  }
+  void TearDown() override {
+    login_.reset();
+    mainWindow_.reset();
+    SchemaTest::TearDown();
+  }
+
+  void logInAs(const QString& user, const QString& password) {
+    login_->findChild<QComboBox*>(u"ComboBox1"_qs)->setCurrentText(user);
+    login_->findChild<QLineEdit*>(u"Edit2"_qs)->setText(password);
+    login_->findChild<QPushButton*>(u"BitBtn1"_qs)->click();
+  }
+
+  test::ScriptedPrompt prompt_;
+  std::unique_ptr<TFmain> mainWindow_;
+  std::unique_ptr<Tlogin> login_;
+};
+
+TEST_P(LoginWindowTest, WrongPasswordIsRefusedAndTheWindowStaysUsable) {
+  EXPECT_EQ(login_->findChild<QComboBox*>(u"ComboBox1"_qs)->itemText(0), u"admin"_qs);
+  EXPECT_EQ(login_->findChild<QLabel*>(u"Label2m"_qs)->text(), u"初始密码为：123"_qs);
+  logInAs(u"admin"_qs, u"12"_qs);
+  EXPECT_EQ(prompt_.lastText(), u"您无权登陆本系统！！"_qs);
+  EXPECT_TRUE(session().yonghuming.isEmpty());
+  EXPECT_TRUE(login_->isVisible());
+  EXPECT_TRUE(login_->findChild<QPushButton*>(u"BitBtn1"_qs)->isEnabled());
+  EXPECT_FALSE(mainWindow_->isVisible());
+}
+
+TEST_P(LoginWindowTest, RightPasswordPreparesTheSessionAndAppliesRights) {
+  db().exec(u"update 登陆 set right1=:r where 用户='admin'"_qs, {{u"r"_qs, u"0111111111111111"_qs}});
+  db().exec(u"update 当前收费年度 set 当前收费年度='2026'"_qs);
+  db().exec(u"insert into 滞纳金公式 (公式类型, 百分比) values ('天数乘以欠费百分比', 300)"_qs);
+  db().exec(u"insert into 客户资料 (联系地址, 是否欠费) values ('甲', NULL)"_qs);
+  logInAs(u"admin"_qs, test::kAdminPassword);
+
+  EXPECT_EQ(session().yonghuming, u"admin"_qs);
+  EXPECT_EQ(session().dangqian_niandu, u"2026"_qs);
+  EXPECT_FALSE(mainWindow_->item(u"N5"_qs)->isEnabled());          // 区域设置
+  EXPECT_FALSE(mainWindow_->toolButton(u"SpeedButton4"_qs)->isEnabled());
+  EXPECT_TRUE(mainWindow_->item(u"N3"_qs)->isEnabled());           // 客户管理
+  EXPECT_TRUE(mainWindow_->toolButton(u"SpeedButton3"_qs)->isEnabled());
+  EXPECT_FALSE(mainWindow_->item(u"N35"_qs)->isVisible());          // only for 年费百分比
+  EXPECT_TRUE(mainWindow_->windowTitle().contains(u"当前收费年度：2026"_qs));
+  EXPECT_TRUE(mainWindow_->isVisible());
+  // The normalisation ran and reported its count, as the default firm does.
+  EXPECT_EQ(db().scalar(u"select 是否欠费 from 客户资料"_qs).toString(), u"否"_qs);
+  EXPECT_TRUE(prompt_.texts().contains(u"处理数据方式一共：1条"_qs));
+  EXPECT_TRUE(isPasswordHash(db().scalar(u"select 密码 from 登陆"_qs).toString()));
+}
+
+TEST_P(LoginWindowTest, RemoteWorkstationSkipsTheNormalisationAndIsRemembered) {
+  if (engine() == DbEngine::SQLite) {
+    // Standalone mode hides the box.
+    EXPECT_FALSE(login_->findChild<QCheckBox*>(u"CheckBox1"_qs)->isVisible());
+    return;
+  }
+  db().exec(u"insert into 客户资料 (联系地址, 是否欠费) values ('甲', NULL)"_qs);
+  login_->findChild<QCheckBox*>(u"CheckBox1"_qs)->setChecked(true);
+  logInAs(u"admin"_qs, test::kAdminPassword);
+  EXPECT_TRUE(db().scalar(u"select 是否欠费 from 客户资料"_qs).isNull());
+  IniFile sz(testDatabase().folder() + u"/sz.ini"_qs);
+  sz.load();
+  EXPECT_EQ(sz.value(u"本机为远程分机"_qs, u"类型"_qs), u"是"_qs);
+  EXPECT_FALSE(mainWindow_->item(u"N25"_qs)->isVisible());  // no restore in network mode
+}
+
+TEST_P(LoginWindowTest, ADatabaseErrorDuringPreparationIsShownAndLeavesTheButtonEnabled) {
+  db().exec(u"drop table 收费其他设置"_qs);
+  logInAs(u"admin"_qs, test::kAdminPassword);
+  EXPECT_EQ(prompt_.messages().last().kind, test::ScriptedPrompt::Kind::Error);
+  EXPECT_TRUE(login_->findChild<QPushButton*>(u"BitBtn1"_qs)->isEnabled());
+  EXPECT_FALSE(mainWindow_->isVisible());
+}
+
+HC_ON_BOTH_ENGINES(LoginWindowTest);
+
+}  // namespace
+}  // namespace hc
