@@ -29,6 +29,12 @@ int digits(int count) { return int(QString::number(count).size()); }
 
 }  // namespace
 
+QString numberSequence(const QString& countParameter) {
+  return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT CAST(1 AS BIGINT) UNION ALL "
+                        "SELECT i + 1 FROM n WHERE i < :%1)")
+      .arg(countParameter);
+}
+
 QVariantMap generatorParameters(const CompanyShape& shape) {
   QVariantMap p;
   for (int s = 0; s < kStreams; ++s)

@@ -11,6 +11,10 @@ namespace hc::bench {
 // number, so one INSERT ... SELECT makes all rows and both engines make the same
 // company. Operands stay non-negative, so integer division and % agree.
 
+// The opening of a statement that makes the rows n(i), i = 1 .. the bound
+// parameter `countParameter`; works on both engines.
+QString numberSequence(const QString& countParameter);
+
 // Each generated attribute draws from its own stream, so attributes do not move
 // in step with each other.
 enum class Stream {

@@ -1,0 +1,46 @@
+#include "floor.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include "generated_values.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
+
+namespace hc::bench {
+namespace {
+
+const QString kTable = QStringLiteral("bench_floor");
+
+bool isText(int column) { return column % 2 == 1; }
+
+}  // namespace
+
+double measureInsertFloor(Database& db, const Floor& floor) {
+  if (floor.rows <= 0 || floor.columns <= 0) return 0;
+  QStringList definitions, names, values;
+  for (int c = 0; c < floor.columns; ++c) {
+    const QString name = QStringLiteral("c%1").arg(c);
+    names.append(name);
+    definitions.append(name + u' ' + (isText(c) ? db.dialect().textType(0) : db.dialect().moneyType()));
+    values.append(isText(c) ? QStringLiteral("CAST(i AS TEXT)") : QStringLiteral("i"));
+  }
+  db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTable));
+  db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(kTable, definitions.join(QStringLiteral(", "))));
+
+  QElapsedTimer timer;
+  timer.start();
+  {
+    Transaction tx(db);
+    db.exec(numberSequence(QStringLiteral("行数")) +
+                QStringLiteral(" INSERT INTO %1 (%2) SELECT %3 FROM n")
+                    .arg(kTable, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+            {{QStringLiteral("行数"), floor.rows}});
+    tx.commit();
+  }
+  const double seconds = double(timer.nsecsElapsed()) / 1e9;
+  db.exec(QStringLiteral("DROP TABLE %1").arg(kTable));
+  return seconds;
+}
+
+}  // namespace hc::bench

@@ -1,0 +1,54 @@
+#include "scenarios.h"
+
+#include "company_check.h"
+#include "company_generator.h"
+#include "engine/core/schema.h"
+#include "platform/db/database.h"
+
+namespace hc::bench {
+namespace {
+
+// The rows now in `tables`, and the floor of writing as many rows of their
+// average width.
+ScenarioResult rowsWritten(Database& db, const QStringList& tables) {
+  ScenarioResult result;
+  qint64 cells = 0;
+  for (const QString& table : tables) {
+    const qint64 rows = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+    result.rows += rows;
+    cells += rows * findTable(table)->columns.size();
+  }
+  result.floor = {result.rows, result.rows > 0 ? int((cells + result.rows / 2) / result.rows) : 0};
+  return result;
+}
+
+ScenarioResult generate(Database& db, const CompanyShape& shape, Stopwatch& watch) {
+  watch.time([&] { generateCompany(db, shape); });
+  return rowsWritten(db, {u"区域"_qs, u"小区信息"_qs, u"大楼信息"_qs, u"单元信息"_qs, u"客户类型"_qs, u"收费年度"_qs,
+                          u"客户资料"_qs, u"历史客户资料"_qs, u"欠费明细表"_qs, u"交费明细表"_qs});
+}
+
+Verdict verifyCompany(Database& db, const CompanyShape& shape) {
+  return {checkCompany(db, shape), companyFingerprint(db, shape)};
+}
+
+QList<Scenario> registry() {
+  return {
+      {u"generate"_qs, generate, verifyCompany},
+  };
+}
+
+}  // namespace
+
+const QList<Scenario>& scenarios() {
+  static const QList<Scenario> all = registry();
+  return all;
+}
+
+const Scenario* findScenario(const QString& name) {
+  for (const Scenario& s : scenarios())
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+}  // namespace hc::bench
