@@ -94,6 +94,9 @@ QString characterOf(const QString& textParameter, const QString& index) {
   return QStringLiteral("substr(:%1, CAST(%2 AS INTEGER) + 1, 1)").arg(textParameter, index);
 }
 
+// Half of a fee, in whole yuan (money is ten-thousandths).
+QString halfInWholeYuan(const QString& fee) { return QStringLiteral("(%1 / 20000 * 10000)").arg(fee); }
+
 QString columnsAndValues(const QList<QPair<QString, QString>>& pairs, QString* values) {
   QStringList columns, expressions;
   for (const auto& [column, expression] : pairs) {
@@ -128,18 +131,20 @@ class Generator {
   }
 
   void run() {
-    Transaction tx(db_);
-    insertAreaTree();
-    insertCustomerTypes();
-    insertChargeYears();
-    insertCustomers();
-    for (int k = 0; k < shape_.archivedYears.size(); ++k) archiveYear(shape_.archivedYears[k]);
-    for (int k = 0; k < shape_.archivedYears.size(); ++k) insertHistoricArrears(k);
-    insertCurrentItems();
-    insertPayments();
-    settleItems();
-    updateCustomerTotals();
-    tx.commit();
+    {
+      Transaction tx(db_);
+      insertAreaTree();
+      insertCustomerTypes();
+      insertChargeYears();
+      insertCustomers();
+      for (const QString& year : shape_.archivedYears) archiveYear(year);
+      for (int k = 0; k < shape_.archivedYears.size(); ++k) insertHistoricArrears(k);
+      insertCurrentItems();
+      insertPayments();
+      tx.commit();
+    }
+    // Statistics as a live database has them, so the scenarios run on the same plans.
+    for (const QString& table : generatedTables()) exec(QStringLiteral("ANALYZE %1").arg(table));
   }
 
  private:
@@ -196,7 +201,7 @@ class Generator {
 
   void insertChargeYears() {
     QList<QVariantList> rows;
-    for (const QString& y : QStringList(shape_.archivedYears) << shape_.currentYear)
+    for (const QString& y : shape_.years())
       rows.append({y, isoDate(paymentDeadline(y)), isoDate(heatingStart(y)), isoDate(heatingEnd(y)),
                    isoDate(QDate(y.toInt(), 1, 1)), isoDate(QDate(y.toInt(), 12, 31))});
     insertValues(db_, QStringLiteral("收费年度"),
@@ -209,12 +214,12 @@ class Generator {
   void insertCustomers() {
     const Dialect& d = db_.dialect();
     const PlaceNames& p = places_;
-    const QString i = QStringLiteral("q.i");
-    const QString building = p.buildingOfUnit(QStringLiteral("q.单元序"));
+    const QString i = QStringLiteral("s.i");
+    const QString building = p.buildingOfUnit(QStringLiteral("s.单元序"));
     const QString district = p.districtOfBuilding(building);
-    const QString room = QStringLiteral("CAST(q.楼层号 * 100 + q.房号 AS TEXT)");
+    const QString room = QStringLiteral("CAST(s.楼层号 * 100 + s.房号 AS TEXT)");
     const QString mobile = QStringLiteral("('13' || %1 || %2)")
-                               .arg(padded(spread(i, Stream::Mobile, 1000), 3), padded(i + u" % 1000000", 6));
+                               .arg(padded(spread(i, Stream::Mobile, 1000), 3), padded(i + u" % 1000000"_qs, 6));
     const int givenCount = int(QStringView(kGivenNames).size());
     const QString second = spread(i, Stream::SecondGiven, 10 * givenCount);
     const QString name = QStringLiteral("(%1 || %2 || CASE WHEN %3 < %4 THEN %5 ELSE '' END)")
@@ -223,17 +228,17 @@ class Generator {
                                   QString::number(6 * givenCount),
                                   characterOf(u"名"_qs, QStringLiteral("%1 % %2").arg(second, QString::number(givenCount))));
     const QString identity = QStringLiteral("('210102' || CAST(1940 + %1 AS TEXT) || %2 || CAST(%3 % 10 AS TEXT))")
-                                 .arg(spread(i, Stream::BirthYear, 60), padded(i + u" % 10000000", 7), i);
+                                 .arg(spread(i, Stream::BirthYear, 60), padded(i + u" % 10000000"_qs, 7), i);
     const QString address = QStringLiteral("(%1 || ' ' || %2 || '-' || %3 || '-' || %4)")
                                 .arg(p.districtName(district), p.buildingName(building),
-                                     p.unitName(QStringLiteral("q.单元序")), room);
+                                     p.unitName(QStringLiteral("s.单元序")), room);
     const QString zero = QStringLiteral("0"), empty = QStringLiteral("''"), no = QStringLiteral(":否");
 
     QString values;
     const QString columns = columnsAndValues(
         {
             {u"Id"_qs, i},
-            {u"客户类型"_qs, u"q.类型"_qs},
+            {u"客户类型"_qs, u"s.类型"_qs},
             {u"客户地区"_qs, p.regionName(p.regionOfDistrict(district))},
             {u"联系电话"_qs, mobile},
             {u"客户姓名"_qs, name},
@@ -242,22 +247,22 @@ class Generator {
             {u"联系地址"_qs, address},
             {u"小区域"_qs, empty},
             {u"备用1"_qs, empty},
-            {u"供热面积"_qs, u"q.面积"_qs},
-            {u"供热标准"_qs, u"t.热费标准"_qs},
-            {u"热费金额"_qs, d.multiplyMoney(u"q.面积"_qs, u"t.热费标准"_qs, 2)},
+            {u"供热面积"_qs, u"s.面积"_qs},
+            {u"供热标准"_qs, u"s.热费标准"_qs},
+            {u"热费金额"_qs, u"s.热费"_qs},
             {u"小区名称"_qs, p.districtName(district)},
             {u"大楼名称"_qs, p.buildingName(building)},
-            {u"当前状态"_qs, u"q.状态"_qs},
-            {u"单元"_qs, p.unitName(QStringLiteral("q.单元序"))},
-            {u"楼层"_qs, u"CAST(q.楼层号 AS TEXT)"_qs},
+            {u"当前状态"_qs, u"s.状态"_qs},
+            {u"单元"_qs, p.unitName(QStringLiteral("s.单元序"))},
+            {u"楼层"_qs, u"CAST(s.楼层号 AS TEXT)"_qs},
             {u"房间号"_qs, room},
-            {u"是否欠费"_qs, no},
+            {u"是否欠费"_qs, u"CASE WHEN s.状态 = :使用 AND s.已缴 < s.热费 THEN :是 ELSE :否 END"_qs},
             {u"新开户"_qs, no},
             {u"开户日期"_qs, isoDatePlusDays(d, u":开户起始"_qs, spread(i, Stream::OpeningDate, u":开户天数"_qs))},
             {u"优惠比例"_qs, zero},
             {u"开户费"_qs, zero},
             {u"是否欠开户费"_qs, no},
-            {u"建筑面积"_qs, u"q.面积"_qs},
+            {u"建筑面积"_qs, u"s.面积"_qs},
             {u"建筑换算供热比例"_qs, u"10000"_qs},
             {u"应收停供费"_qs, zero},
             {u"应收撤网费"_qs, zero},
@@ -266,31 +271,42 @@ class Generator {
             {u"减免金额"_qs, zero},
             {u"其他信息"_qs, empty},
             {u"手工编码"_qs, padded(i, 8)},
-            {u"已缴费用"_qs, zero},
+            {u"最后缴纳日期"_qs, QStringLiteral("CASE WHEN s.已缴 > 0 THEN %1 END")
+                                      .arg(isoDatePlusDays(d, u":季初"_qs, u"s.付日"_qs))},
+            {u"已缴费用"_qs, u"s.已缴"_qs},
             {u"手机号码"_qs, mobile},
             {u"开户减免"_qs, zero},
             {u"滞纳金"_qs, zero},
             {u"开户滞纳金"_qs, zero},
             {u"物业费减免"_qs, zero},
-            {u"物业费单价"_qs, u"t.物业费标准"_qs},
-            {u"物业费总额"_qs, d.multiplyMoney(u"q.面积"_qs, u"t.物业费标准"_qs, 2)},
+            {u"物业费单价"_qs, u"s.物业费标准"_qs},
+            {u"物业费总额"_qs, d.multiplyMoney(u"s.面积"_qs, u"s.物业费标准"_qs, 2)},
             {u"物业费已收"_qs, zero},
         },
         &values);
 
-    // Areas run from 50.00 to 150.00 m² in steps of 0.01.
+    // Areas run from 50.00 to 150.00 m² in steps of 0.01. This season's payment
+    // of each customer is decided here, so the customer, its open item and its
+    // payment are written once each and agree without later updates.
     const QString sql = numberSequence(QStringLiteral("户数")) + QStringLiteral(R"(,
 p AS (SELECT i, (i - 1) / :每单元户数 AS 单元序, (i - 1) % :每单元户数 AS 户序,
-             %1 AS 状态码, %2 AS 类型码, 500000 + %3 * 100 AS 面积 FROM n),
-q AS (SELECT p.*, %4 AS 状态, %5 AS 类型, 户序 / %6 + 1 AS 楼层号, 户序 % %6 + 1 AS 房号 FROM p)
-INSERT INTO 客户资料 (%7)
-SELECT %8
-FROM q JOIN 客户类型 t ON t.客户类型 = q.类型)")
+             %1 AS 状态码, %2 AS 类型码, 500000 + %3 * 100 AS 面积, %4 AS 付码, %5 AS 付日 FROM n),
+q AS (SELECT p.*, %6 AS 状态, %7 AS 类型, 户序 / %8 + 1 AS 楼层号, 户序 % %8 + 1 AS 房号 FROM p),
+r AS (SELECT q.*, t.热费标准, t.物业费标准, %9 AS 热费 FROM q JOIN 客户类型 t ON t.客户类型 = q.类型),
+s AS (SELECT r.*, CASE WHEN 状态 <> :使用 THEN 0 WHEN 付码 < %10 THEN 热费 WHEN 付码 < %11 THEN %12 ELSE 0 END AS 已缴
+      FROM r)
+INSERT INTO 客户资料 (%13)
+SELECT %14
+FROM s)")
                             .arg(spread(u"i"_qs, Stream::Status, 100), spread(u"i"_qs, Stream::CustomerType, 100),
-                                 spread(u"i"_qs, Stream::Area, 10001),
+                                 spread(u"i"_qs, Stream::Area, 10001), spread(u"i"_qs, Stream::PaymentKind, 100),
+                                 spread(u"i"_qs, Stream::PaymentDay, u":季天数"_qs),
                                  choiceByShare(u"状态码"_qs, kStatuses, u"状态"_qs),
                                  choiceByShare(u"类型码"_qs, kCustomerTypes, u"类型"_qs),
-                                 QString::number(kRoomsPerFloor), columns, values);
+                                 QString::number(kRoomsPerFloor), d.multiplyMoney(u"q.面积"_qs, u"t.热费标准"_qs, 2),
+                                 QString::number(kPaidInFullPercent),
+                                 QString::number(kPaidInFullPercent + kPaidHalfPercent),
+                                 halfInWholeYuan(u"热费"_qs), columns, values);
     exec(sql, {{QStringLiteral("户数"), shape_.customers}});
     // The keys were given explicitly; later inserts must continue after them.
     const QString sync = syncKeyGenerator(d, u"客户资料"_qs, u"Id"_qs);
@@ -316,64 +332,37 @@ FROM q JOIN 客户类型 t ON t.客户类型 = q.类型)")
     exec(QStringLiteral(R"(INSERT INTO 欠费明细表 (联系地址, 客户姓名, 客户地区, 小区名称, 客户类型, 交费年度, 费用名称,
   费用金额, 欠费金额, 供热面积, 供热标准, 滞纳金, 上次收取滞纳金, 减免金额, 优惠金额, 优惠比例)
 SELECT 联系地址, 客户姓名, 客户地区, 小区名称, 客户类型, :存档年度, :费用名称,
-  热费金额, CASE WHEN %1 = 0 THEN 热费金额 ELSE 热费金额 / 20000 * 10000 END, 供热面积, 供热标准, 0, 0, 0, 0, 0
-FROM 客户资料 WHERE 当前状态 = :使用 AND %2 < %3)")
-             .arg(spread(draw, Stream::HistoricAmount, 2), spread(draw, Stream::HistoricArrears, 100),
-                  QString::number(percent)),
+  热费金额, CASE WHEN %1 = 0 THEN 热费金额 ELSE %2 END, 供热面积, 供热标准, 0, 0, 0, 0, 0
+FROM 客户资料 WHERE 当前状态 = :使用 AND %3 < %4)")
+             .arg(spread(draw, Stream::HistoricAmount, 2), halfInWholeYuan(u"热费金额"_qs),
+                  spread(draw, Stream::HistoricArrears, 100), QString::number(percent)),
          {{QStringLiteral("存档年度"), shape_.archivedYears[k]}});
   }
 
-  // The current year's heating fee of every customer in use, as the year change makes it.
+  // The current year's heating fee of every customer in use, as the year change
+  // makes it; items paid off are gone, part-paid ones owe the rest.
   void insertCurrentItems() {
     exec(QStringLiteral(R"(INSERT INTO 欠费明细表 (联系地址, 客户姓名, 客户地区, 小区名称, 客户类型, 交费年度, 费用名称,
   费用金额, 欠费金额, 供热面积, 供热标准, 滞纳金, 上次收取滞纳金, 减免金额, 优惠金额, 优惠比例)
 SELECT 联系地址, 客户姓名, 客户地区, 小区名称, 客户类型, :年度, :费用名称,
-  热费金额, 热费金额, 供热面积, 供热标准, 0, 0, 0, 0, 0
-FROM 客户资料 WHERE 当前状态 = :使用)"));
+  热费金额, 热费金额 - 已缴费用, 供热面积, 供热标准, 0, 0, 0, 0, 0
+FROM 客户资料 WHERE 当前状态 = :使用 AND 热费金额 > 已缴费用)"));
   }
 
   // One payment per paying customer, numbered in date order.
   void insertPayments() {
-    const QString sql = QStringLiteral(R"(INSERT INTO 交费明细表 (联系地址, 客户姓名, 联系电话, 客户地区, 小区名称,
+    exec(QStringLiteral(R"(INSERT INTO 交费明细表 (联系地址, 客户姓名, 联系电话, 客户地区, 小区名称,
   大楼名称, 客户类型, 交费年度, 费用名称, 交费金额, 交费日期, 费用金额, 欠费金额, 供热面积, 供热标准, 优惠比例,
   优惠金额, 减免金额, 滞纳罚金, 收费备注, 操作员, 收费员, 发票号, 流水号, 流水号2, 红字反冲, 现金, 银行卡, 转账,
   汇款, 支票, 协议增加, 计量退减)
-SELECT 联系地址, 客户姓名, 联系电话 || ' ' || 手机号码, 客户地区, 小区名称, 大楼名称, 客户类型, 交费年度, 费用名称,
-  金额, %1, 费用金额, 欠费金额, 供热面积, 供热标准, 0, 0, 0, 0, '', 操作员, 操作员, %2, %3, 序, '', 金额,
-  0, 0, 0, 0, 0, 0
-FROM (SELECT c.联系地址, c.客户姓名, c.联系电话, c.手机号码, c.客户地区, c.小区名称, c.大楼名称, c.客户类型,
-        a.交费年度, a.费用名称, a.费用金额, a.欠费金额, a.供热面积, a.供热标准, c.日,
-        CASE WHEN c.付码 < %4 THEN a.欠费金额 ELSE a.欠费金额 / 20000 * 10000 END AS 金额,
-        '收费员' || CAST(%5 + 1 AS TEXT) AS 操作员,
-        ROW_NUMBER() OVER (ORDER BY c.日, c.Id) AS 序
-      FROM (SELECT 客户资料.*, %6 AS 付码, %7 AS 日 FROM 客户资料 WHERE 当前状态 = :使用) c
-      JOIN 欠费明细表 a ON a.联系地址 = c.联系地址 AND a.交费年度 = :年度 AND a.费用名称 = :费用名称
-      WHERE c.付码 < %8) x)")
-                            .arg(isoDatePlusDays(db_.dialect(), u":季初"_qs, u"日"_qs), padded(u"序"_qs, 8),
-                                 padded(u"序"_qs, 7), QString::number(kPaidInFullPercent),
-                                 spread(u"c.Id"_qs, Stream::Operator, kOperators),
-                                 spread(u"Id"_qs, Stream::PaymentKind, 100),
-                                 spread(u"Id"_qs, Stream::PaymentDay, u":季天数"_qs),
-                                 QString::number(kPaidInFullPercent + kPaidHalfPercent));
-    exec(sql);
-  }
-
-  // Payments lower the items they paid; an item paid off is deleted.
-  void settleItems() {
-    exec(QStringLiteral(R"(UPDATE 欠费明细表 SET 欠费金额 = 欠费明细表.欠费金额 - 付.金额
-FROM (SELECT 联系地址, sum(交费金额) AS 金额 FROM 交费明细表
-      WHERE 交费年度 = :年度 AND 费用名称 = :费用名称 GROUP BY 联系地址) 付
-WHERE 欠费明细表.联系地址 = 付.联系地址 AND 欠费明细表.交费年度 = :年度 AND 欠费明细表.费用名称 = :费用名称)"));
-    exec(QStringLiteral("DELETE FROM 欠费明细表 WHERE 交费年度 = :年度 AND 欠费金额 = 0"));
-  }
-
-  void updateCustomerTotals() {
-    exec(QStringLiteral(R"(UPDATE 客户资料 SET 已缴费用 = 付.金额, 最后缴纳日期 = 付.日期
-FROM (SELECT 联系地址, sum(交费金额) AS 金额, max(交费日期) AS 日期 FROM 交费明细表
-      WHERE 交费年度 = :年度 GROUP BY 联系地址) 付
-WHERE 客户资料.联系地址 = 付.联系地址)"));
-    exec(QStringLiteral("UPDATE 客户资料 SET 是否欠费 = :是 "
-                        "WHERE 联系地址 IN (SELECT 联系地址 FROM 欠费明细表 WHERE 交费年度 = :年度)"));
+SELECT 联系地址, 客户姓名, 联系电话 || ' ' || 手机号码, 客户地区, 小区名称, 大楼名称, 客户类型, :年度, :费用名称,
+  已缴费用, 最后缴纳日期, 热费金额, 热费金额, 供热面积, 供热标准, 0, 0, 0, 0, '', 操作员, 操作员, %1, %2, 序, '',
+  已缴费用, 0, 0, 0, 0, 0, 0
+FROM (SELECT 联系地址, 客户姓名, 联系电话, 手机号码, 客户地区, 小区名称, 大楼名称, 客户类型, 已缴费用, 最后缴纳日期,
+        热费金额, 供热面积, 供热标准, '收费员' || CAST(%3 + 1 AS TEXT) AS 操作员,
+        ROW_NUMBER() OVER (ORDER BY 最后缴纳日期, Id) AS 序
+      FROM 客户资料 WHERE 已缴费用 > 0) x)")
+             .arg(padded(u"序"_qs, 8), padded(u"序"_qs, 7), spread(u"Id"_qs, Stream::Operator, kOperators)));
   }
 
   Database& db_;
@@ -385,6 +374,11 @@ WHERE 客户资料.联系地址 = 付.联系地址)"));
 }  // namespace
 
 QString heatingFeeName() { return QStringLiteral("供暖年费"); }
+
+QStringList generatedTables() {
+  return {u"区域"_qs,     u"小区信息"_qs, u"大楼信息"_qs,     u"单元信息"_qs,   u"客户类型"_qs,
+          u"收费年度"_qs, u"客户资料"_qs, u"历史客户资料"_qs, u"欠费明细表"_qs, u"交费明细表"_qs};
+}
 
 void generateCompany(Database& db, const CompanyShape& shape) { Generator(db, shape).run(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "company_shape.h"
 
 namespace hc {
@@ -15,6 +17,9 @@ namespace hc::bench {
 // set-based statements in one transaction; the same shape and seed give the same
 // company on both engines.
 void generateCompany(Database& db, const CompanyShape& shape);
+
+// The tables generateCompany fills with rows.
+QStringList generatedTables();
 
 // The fee name of the generated items and payments.
 QString heatingFeeName();

@@ -34,7 +34,7 @@ QString shapeProblem(const CompanyShape& shape) {
     return QStringLiteral("every level of the area tree needs at least one entry");
   if (shape.currentYear.isEmpty() || shape.archivedYears.contains(shape.currentYear))
     return QStringLiteral("the current year must be set and differ from the archived years");
-  for (const QString& year : QStringList(shape.archivedYears) << shape.currentYear) {
+  for (const QString& year : shape.years()) {
     bool number = false;
     const int value = year.toInt(&number);
     if (!number || year.size() != 4 || value < 2000 || value > 2050)

@@ -18,6 +18,8 @@ struct CompanyShape {
   QStringList archivedYears = {QStringLiteral("2024"), QStringLiteral("2025")};
   quint32 seed = 0;
 
+  // The archived years and the current one, oldest first.
+  QStringList years() const { return archivedYears + QStringList{currentYear}; }
   int districts() const { return regions * districtsPerRegion; }
   int buildings() const { return districts() * buildingsPerDistrict; }
   int units() const { return buildings() * unitsPerBuilding; }

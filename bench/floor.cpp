@@ -25,7 +25,6 @@ double measureInsertFloor(Database& db, const Floor& floor) {
     definitions.append(name + u' ' + (isText(c) ? db.dialect().textType(0) : db.dialect().moneyType()));
     values.append(isText(c) ? QStringLiteral("CAST(i AS TEXT)") : QStringLiteral("i"));
   }
-  db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kTable));
   db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(kTable, definitions.join(QStringLiteral(", "))));
 
   QElapsedTimer timer;

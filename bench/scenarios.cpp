@@ -24,8 +24,7 @@ ScenarioResult rowsWritten(Database& db, const QStringList& tables) {
 
 ScenarioResult generate(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   watch.time([&] { generateCompany(db, shape); });
-  return rowsWritten(db, {u"区域"_qs, u"小区信息"_qs, u"大楼信息"_qs, u"单元信息"_qs, u"客户类型"_qs, u"收费年度"_qs,
-                          u"客户资料"_qs, u"历史客户资料"_qs, u"欠费明细表"_qs, u"交费明细表"_qs});
+  return rowsWritten(db, generatedTables());
 }
 
 Verdict verifyCompany(Database& db, const CompanyShape& shape) {

@@ -4,12 +4,13 @@
 # and stops the server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 scripts/deps.sh
 scripts/check_layers.sh
 scripts/build.sh
 
 pgdir=$(mktemp -d /tmp/heatcharge-pg.XXXXXX)
-stop_server() { scripts/pg_server.sh stop "$pgdir" || true; rm -rf "$pgdir"; }
+stop_server() { "$root/scripts/pg_server.sh" stop "$pgdir" || true; rm -rf "$pgdir"; }
 trap stop_server EXIT
 eval "$(scripts/pg_server.sh start "$pgdir")"
 export CI=${CI:-true}  # a missing PostgreSQL fails the run instead of skipping

@@ -11,11 +11,15 @@
 #include "engine/access/operators.h"
 #include "engine/core/data_module.h"
 #include "engine/core/session.h"
+#include "engine/access/rights.h"
 #include "gui/access/apply_rights.h"
+#include "gui/access/caozuoyuan_list.h"
+#include "gui/access/xiugai_mima.h"
 #include "gui/core/lifecycle.h"
 #include "gui/core/yunxing_rizhi.h"
 #include "gui/mainwindow/main_menu.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/show_errors.h"
 
 namespace hc {
 namespace {
@@ -69,6 +73,12 @@ void TFmain::wireEntries() {
   const QMap<QString, std::function<void()>> actions{
       {u"N44"_qs, [this] { TFyunxing_rizhi(dm_.main(), this).exec(); }},
       {u"SpeedButton1"_qs, [this] { reconnectServer(this, dm_); }},
+      {u"N23"_qs, [this] { Txiugai_mima(dm_.main(), this).exec(); }},
+      {u"N18"_qs,
+       [this] {
+         Tcaozuoyuan_list(dm_.main(), this).exec();
+         showErrors(this, [this] { reloadRights(); });
+       }},
   };
   auto handlerFor = [&](const QString& name) -> std::function<void()> {
     auto it = actions.find(name);
@@ -96,7 +106,12 @@ void TFmain::updateCaption() {
                      : program + u"---当前收费年度："_qs + s.dangqian_niandu + u"----"_qs + kVersionLabel);
 }
 
-void TFmain::reloadRights() { applyRights(this, session()); }
+void TFmain::reloadRights() {
+  Session& s = session();
+  if (const std::optional<OperatorRow> row = findOperator(dm_.main(), s.yonghuming))
+    for (int column = 1; column <= 9; ++column) setRightText(s, column, row->rights.value(column - 1));
+  applyRights(this, s);
+}
 
 void TFmain::closeEvent(QCloseEvent* event) {
   if (confirmExit(this))

@@ -24,7 +24,8 @@ class TFmain : public QMainWindow {
 
   // The caption by the current charge year.
   void updateCaption();
-  // Applies the session's rights to the guarded items and buttons again.
+  // Reads the logged-in operator's rights again and applies them to the guarded
+  // items and buttons (after the operator window closes).
   void reloadRights();
 
  protected:

@@ -110,3 +110,19 @@ HC_ON_BOTH_ENGINES(LoginWindowTest);
 
 }  // namespace
 }  // namespace hc
+
+namespace hc {
+namespace {
+
+TEST_P(LoginWindowTest, RightsReloadAfterTheOperatorWindowTakesTheNewRights) {
+  logInAs(u"admin"_qs, test::kAdminPassword);
+  ASSERT_TRUE(mainWindow_->item(u"N17"_qs)->isEnabled());
+  db().exec(u"update 登陆 set right3='011111' where 用户='admin'"_qs);
+  mainWindow_->reloadRights();
+  EXPECT_FALSE(mainWindow_->item(u"N17"_qs)->isEnabled());
+  EXPECT_FALSE(mainWindow_->toolButton(u"SpeedButton5"_qs)->isEnabled());
+  EXPECT_EQ(session().right3, u"011111"_qs);
+}
+
+}  // namespace
+}  // namespace hc

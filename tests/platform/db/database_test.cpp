@@ -89,11 +89,11 @@ TEST_P(DatabaseTest, MoneyRoundingInsideTheDatabaseMatchesHalfAwayFromZero) {
                         {26750, 10000, 2, 26800}, {-26750, 10000, 2, -26800}, {5000, 10000, 0, 10000},
                         {-5000, 10000, 0, -10000}, {199900, 1000000, 0, 19990000}};
   for (const Case& c : cases) {
-    const QString sql = u"select "_qs + db().dialect().multiplyMoney(u":a"_qs, u":b"_qs, c.decimals);
+    const QString sql = u"select "_qs + db().dialect().multiplyMoney(u"CAST(:a AS BIGINT)"_qs, u"CAST(:b AS BIGINT)"_qs, c.decimals);
     EXPECT_EQ(db().scalar(sql, {{u"a"_qs, c.a}, {u"b"_qs, c.b}}).toLongLong(), c.expected)
         << c.a << " x " << c.b << " to " << c.decimals;
   }
-  EXPECT_EQ(db().scalar(u"select "_qs + db().dialect().roundMoney(u":x"_qs, 1), {{u"x"_qs, 26750}}).toLongLong(), 27000);
+  EXPECT_EQ(db().scalar(u"select "_qs + db().dialect().roundMoney(u"CAST(:x AS BIGINT)"_qs, 1), {{u"x"_qs, 26750}}).toLongLong(), 27000);
 }
 
 TEST_P(DatabaseTest, TablesAndColumnsAreFound) {
