@@ -12,6 +12,7 @@
 #include "engine/core/session.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/named.h"
 
 namespace hc {
 
@@ -20,28 +21,18 @@ Tcaozuoyuan_add::Tcaozuoyuan_add(Database& db, std::optional<qint64> id, QWidget
   setObjectName(u"Tcaozuoyuan_add"_qs);
   setWindowTitle(u"操作员添加"_qs);
 
-  Label1 = new QLabel(u"用户"_qs, this);
-  Label1->setObjectName(u"Label1"_qs);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(u"Edit1"_qs);
-  Label2 = new QLabel(u"密码"_qs, this);
-  Label2->setObjectName(u"Label2"_qs);
-  Edit2 = new QLineEdit(this);
-  Edit2->setObjectName(u"Edit2"_qs);
+  Label1 = named(new QLabel(u"用户"_qs, this), "Label1");
+  Edit1 = named(new QLineEdit(this), "Edit1");
+  Label2 = named(new QLabel(u"密码"_qs, this), "Label2");
+  Edit2 = named(new QLineEdit(this), "Edit2");
   Edit2->setEchoMode(QLineEdit::Password);
-  Label3 = new QLabel(u"重复密码"_qs, this);
-  Label3->setObjectName(u"Label3"_qs);
-  Edit3 = new QLineEdit(this);
-  Edit3->setObjectName(u"Edit3"_qs);
+  Label3 = named(new QLabel(u"重复密码"_qs, this), "Label3");
+  Edit3 = named(new QLineEdit(this), "Edit3");
   Edit3->setEchoMode(QLineEdit::Password);
-  Label4 = new QLabel(u"权限"_qs, this);
-  Label4->setObjectName(u"Label4"_qs);
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(u"ComboBox1"_qs);
-  Button1 = new QPushButton(u"确定"_qs, this);
-  Button1->setObjectName(u"Button1"_qs);
-  Button2 = new QPushButton(u"取消"_qs, this);
-  Button2->setObjectName(u"Button2"_qs);
+  Label4 = named(new QLabel(u"权限"_qs, this), "Label4");
+  ComboBox1 = named(new QComboBox(this), "ComboBox1");
+  Button1 = named(new QPushButton(u"确定"_qs, this), "Button1");
+  Button2 = named(new QPushButton(u"取消"_qs, this), "Button2");
   Button1->setDefault(true);
 
   auto* fields = new QFormLayout;

@@ -15,6 +15,7 @@
 #include "gui/access/caozuoyuan_add.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/named.h"
 
 namespace hc {
 namespace {
@@ -41,25 +42,17 @@ Tcaozuoyuan_list::Tcaozuoyuan_list(Database& db, QWidget* parent) : QDialog(pare
   setWindowTitle(u"操作员列表"_qs);
   resize(640, 480);
 
-  TreeView1 = new QTreeWidget(this);
-  TreeView1->setObjectName(u"TreeView1"_qs);
+  TreeView1 = named(new QTreeWidget(this), "TreeView1");
   TreeView1->setHeaderHidden(true);
   TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  clb = new QListWidget(this);
-  clb->setObjectName(u"clb"_qs);
-  Button1 = new QPushButton(u"新建"_qs, this);
-  Button1->setObjectName(u"Button1"_qs);
-  Button2 = new QPushButton(u"修改"_qs, this);
-  Button2->setObjectName(u"Button2"_qs);
-  Button4 = new QPushButton(u"删除"_qs, this);
-  Button4->setObjectName(u"Button4"_qs);
-  Button3 = new QPushButton(u"退出"_qs, this);
-  Button3->setObjectName(u"Button3"_qs);
-  Label2 = new QLabel(this);
-  Label2->setObjectName(u"Label2"_qs);
+  clb = named(new QListWidget(this), "clb");
+  Button1 = named(new QPushButton(u"新建"_qs, this), "Button1");
+  Button2 = named(new QPushButton(u"修改"_qs, this), "Button2");
+  Button4 = named(new QPushButton(u"删除"_qs, this), "Button4");
+  Button3 = named(new QPushButton(u"退出"_qs, this), "Button3");
+  Label2 = named(new QLabel(this), "Label2");
   Label2->hide();
-  Label3 = new QLabel(this);
-  Label3->setObjectName(u"Label3"_qs);
+  Label3 = named(new QLabel(this), "Label3");
   Label3->hide();
 
   auto* lists = new QHBoxLayout;

@@ -21,15 +21,10 @@
 #include "gui/mainwindow/main.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/named.h"
 
 namespace hc {
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QString localeDateSeparator() {
   const QString format = QLocale().dateFormat(QLocale::ShortFormat);

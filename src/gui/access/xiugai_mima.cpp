@@ -11,6 +11,7 @@
 #include "engine/core/session.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/named.h"
 
 namespace hc {
 
@@ -18,24 +19,16 @@ Txiugai_mima::Txiugai_mima(Database& db, QWidget* parent) : QDialog(parent), db_
   setObjectName(u"Txiugai_mima"_qs);
   setWindowTitle(u"修改密码"_qs);
 
-  Label1 = new QLabel(u"原始密码"_qs, this);
-  Label1->setObjectName(u"Label1"_qs);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(u"Edit1"_qs);
-  Label2 = new QLabel(u"新密码"_qs, this);
-  Label2->setObjectName(u"Label2"_qs);
-  Edit2 = new QLineEdit(this);
-  Edit2->setObjectName(u"Edit2"_qs);
-  Label3 = new QLabel(u"密码验证"_qs, this);
-  Label3->setObjectName(u"Label3"_qs);
-  Edit3 = new QLineEdit(this);
-  Edit3->setObjectName(u"Edit3"_qs);
+  Label1 = named(new QLabel(u"原始密码"_qs, this), "Label1");
+  Edit1 = named(new QLineEdit(this), "Edit1");
+  Label2 = named(new QLabel(u"新密码"_qs, this), "Label2");
+  Edit2 = named(new QLineEdit(this), "Edit2");
+  Label3 = named(new QLabel(u"密码验证"_qs, this), "Label3");
+  Edit3 = named(new QLineEdit(this), "Edit3");
   for (QLineEdit* edit : {Edit1, Edit2, Edit3}) edit->setEchoMode(QLineEdit::Password);
-  Button1 = new QPushButton(u"确定"_qs, this);
-  Button1->setObjectName(u"Button1"_qs);
+  Button1 = named(new QPushButton(u"确定"_qs, this), "Button1");
   Button1->setDefault(true);
-  Button2 = new QPushButton(u"取消"_qs, this);
-  Button2->setObjectName(u"Button2"_qs);
+  Button2 = named(new QPushButton(u"取消"_qs, this), "Button2");
 
   auto* fields = new QFormLayout;
   fields->addRow(Label1, Edit1);

@@ -12,6 +12,7 @@
 #include "engine/core/database_setup.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/named.h"
 
 namespace hc {
 namespace {
@@ -34,8 +35,7 @@ TFshujuku_shezhi::TFshujuku_shezhi(DataFolder folder, QString resources, QWidget
     : QDialog(parent), folder_(std::move(folder)), resources_(std::move(resources)) {
   setObjectName(u"TFshujuku_shezhi"_qs);
   setWindowTitle(u"数据库设置"_qs);
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(u"ComboBox1"_qs);
+  ComboBox1 = named(new QComboBox(this), "ComboBox1");
   ComboBox1->addItems({u"单机版"_qs, u"网络版"_qs});
   Edit1 = edit(this, "Edit1");
   Edit1->setPlaceholderText(u"主机名、主机名:端口 或 套接字文件夹"_qs);

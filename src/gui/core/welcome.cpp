@@ -9,6 +9,7 @@
 
 #include "engine/core/session.h"
 #include "engine/core/sz_settings.h"
+#include "gui/widgets/named.h"
 
 namespace hc {
 namespace {
@@ -52,8 +53,7 @@ Twelcome::Twelcome(const QString& szIniPath, const QString& picturePath, QWidget
     : QDialog(parent, Qt::FramelessWindowHint | Qt::SplashScreen) {
   setObjectName(u"Twelcome"_qs);
   setFixedSize(kWidth, kHeight);
-  Image1 = new QLabel(this);
-  Image1->setObjectName(u"Image1"_qs);
+  Image1 = named(new QLabel(this), "Image1");
   Image1->setGeometry(0, 0, kWidth, kHeight);
   QPixmap picture(picturePath);
   Image1->setPixmap(picture.isNull() ? drawnBackground()

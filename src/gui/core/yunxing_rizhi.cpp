@@ -10,6 +10,7 @@
 #include "engine/core/run_log.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/named.h"
 
 namespace hc {
 namespace {
@@ -29,17 +30,13 @@ TFyunxing_rizhi::TFyunxing_rizhi(Database& db, QWidget* parent) : QDialog(parent
   setWindowTitle(u"运行日志"_qs);
   resize(820, 520);
 
-  CheckBox1 = new QCheckBox(u"日期从"_qs, this);
-  CheckBox1->setObjectName(u"CheckBox1"_qs);
+  CheckBox1 = named(new QCheckBox(u"日期从"_qs, this), "CheckBox1");
   CheckBox1->setChecked(true);
   dp1 = datePicker(this, "dp1");
-  Label1 = new QLabel(u"到"_qs, this);
-  Label1->setObjectName(u"Label1"_qs);
+  Label1 = named(new QLabel(u"到"_qs, this), "Label1");
   dp2 = datePicker(this, "dp2");
-  Button1 = new QPushButton(u"查询"_qs, this);
-  Button1->setObjectName(u"Button1"_qs);
-  DBGridEh1 = new DataGrid(this);
-  DBGridEh1->setObjectName(u"DBGridEh1"_qs);
+  Button1 = named(new QPushButton(u"查询"_qs, this), "Button1");
+  DBGridEh1 = named(new DataGrid(this), "DBGridEh1");
 
   auto* tools = new QHBoxLayout;
   tools->addWidget(CheckBox1);
