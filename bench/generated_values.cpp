@@ -5,7 +5,7 @@
 namespace hc::bench {
 namespace {
 
-// Multipliers of the streams, primes that do not divide the mixing modulus.
+// Multipliers of the streams; none is a multiple of the mixing modulus.
 constexpr int kPrimes[] = {7919, 104729, 15485863, 32452843, 49979687, 67867967, 86028121,
                            122949823, 141650939, 160481183, 179424673, 198491317, 217645177,
                            236887691};
