@@ -14,7 +14,10 @@ Query::Query(Database& db, const QString& sql)
 }
 
 Query& Query::bind(const QString& name, const QVariant& value) {
-  values_.insert(name.startsWith(u':') ? name.mid(1) : name, value);
+  // A null QString is an empty text, as a control gives it; NULL is bound only
+  // through an invalid QVariant.
+  const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+  values_.insert(name.startsWith(u':') ? name.mid(1) : name, nullText ? QVariant(u""_qs) : value);
   return *this;
 }
 

@@ -21,6 +21,7 @@ class Query {
  public:
   Query(Database& db, const QString& sql);
 
+  // An invalid QVariant binds NULL; a null QString binds the empty text.
   Query& bind(const QString& name, const QVariant& value);
   Query& bind(const QString& name, const QString& value) { return bind(name, QVariant(value)); }
   Query& bind(const QString& name, const char16_t* value) { return bind(name, QString::fromUtf16(value)); }

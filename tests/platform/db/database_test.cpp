@@ -118,3 +118,16 @@ TEST(SqliteFile, AFileThatIsNotADatabaseIsRefusedAtOpen) {
 
 }  // namespace
 }  // namespace hc
+
+namespace hc {
+namespace {
+
+TEST_P(DatabaseTest, ANullTextBindsTheEmptyTextAndAnInvalidVariantBindsNull) {
+  db().exec(u"insert into 客户 (联系地址) values (:a)"_qs, {{u"a"_qs, QString()}});
+  db().exec(u"insert into 客户 (联系地址) values (:a)"_qs, {{u"a"_qs, QVariant()}});
+  EXPECT_EQ(db().scalar(u"select count(*) from 客户 where 联系地址=:e"_qs, {{u"e"_qs, QString()}}).toInt(), 1);
+  EXPECT_EQ(db().scalar(u"select count(*) from 客户 where 联系地址 is null"_qs).toInt(), 1);
+}
+
+}  // namespace
+}  // namespace hc

@@ -1,0 +1,185 @@
+#include "engine/customers/household_view.h"
+
+#include "platform/db/database.h"
+
+namespace hc {
+namespace {
+
+struct Condition {
+  QString sql;  // " where ..." over the view's table
+  QVariantMap params;
+};
+
+QString table(const ViewYear& view) { return view.historic ? u"历史客户资料"_qs : u"客户资料"_qs; }
+
+// The view's table restricted to the node (and the year of the archive).
+Condition nodeCondition(const AreaPath& node, const ViewYear& view) {
+  Condition c{u" where 1=1"_qs, {}};
+  auto add = [&](const QString& column, const QString& value) {
+    c.sql += u" and %1=:%1"_qs.arg(column);
+    c.params.insert(column, value);
+  };
+  if (view.historic) add(u"年度"_qs, view.year);
+  if (node.level >= 1) add(u"客户地区"_qs, node.region);
+  if (node.level >= 2) add(u"小区名称"_qs, node.district);
+  if (node.level >= 3) add(u"大楼名称"_qs, node.building);
+  if (node.level >= 4) add(u"单元"_qs, node.unit);
+  return c;
+}
+
+void addStatusFilter(Condition& c, StatusFilter filter, const ViewYear& view) {
+  auto status = [&](const QString& value) {
+    c.sql += u" and 当前状态=:筛选状态"_qs;
+    c.params.insert(u"筛选状态"_qs, value);
+  };
+  switch (filter) {
+    case StatusFilter::All: break;
+    case StatusFilter::Owing:
+      c.sql += u" and 是否欠费=:筛选欠费"_qs;
+      c.params.insert(u"筛选欠费"_qs, u"是"_qs);
+      break;
+    case StatusFilter::Paid:
+      c.sql += u" and 是否欠费=:筛选欠费 and 联系地址 in (select 联系地址 from 交费明细表 where 交费年度=:筛选年度)"_qs;
+      c.params.insert(u"筛选欠费"_qs, u"否"_qs);
+      c.params.insert(u"筛选年度"_qs, view.year);
+      break;
+    case StatusFilter::Occupied: status(u"占用"_qs); break;
+    case StatusFilter::Stopped: status(u"停供"_qs); break;
+    case StatusFilter::Withdrawn: status(u"撤网户"_qs); break;
+    case StatusFilter::NotConnected: status(u"未联网"_qs); break;
+    case StatusFilter::NoAgreement: status(u"未签协议"_qs); break;
+  }
+}
+
+QString selectHouseholds(const ViewYear& view) {
+  // The archive has no row key; the grid shows it empty there.
+  const QString id = view.historic ? u"CAST(NULL AS BIGINT) as Id"_qs : u"Id"_qs;
+  return u"select %1, 客户类型, 客户地区, 客户姓名, 联系电话, 联系地址, 备用1, 供热面积, 供热标准, 热费金额, "
+         "是否欠费, 小区名称, 大楼名称, 单元, 楼层, 房间号, 当前状态 from %2"_qs.arg(id, table(view));
+}
+
+// A typed text for LIKE: its own % and _ (and the escape character) match themselves.
+QString containsPattern(const QString& text) {
+  QString escaped = text;
+  escaped.replace(u'\\', u"\\\\"_qs).replace(u'%', u"\\%"_qs).replace(u'_', u"\\_"_qs);
+  return u'%' + escaped + u'%';
+}
+
+void addTextCondition(Condition& c, const QString& column, const QString& value, bool exact) {
+  if (value.isEmpty()) return;
+  const QString name = u"查找"_qs + column;
+  if (exact) {
+    c.sql += u" and %1=:%2"_qs.arg(column, name);
+    c.params.insert(name, value);
+  } else {
+    c.sql += u" and %1 like :%2 escape '\\'"_qs.arg(column, name);
+    c.params.insert(name, containsPattern(value));
+  }
+}
+
+Money moneyOf(const QVariant& v) { return Money::fromRaw(v.toLongLong()); }
+
+}  // namespace
+
+int householdIcon(const QString& status, const QString& owing) {
+  int icon = 2;
+  if (status == u"停供"_qs) icon = 3;
+  else if (status == u"未联网"_qs) icon = 1;
+  else if (status == u"撤网户"_qs) icon = 5;
+  else if (status == u"占用"_qs) icon = 6;
+  else if (status == u"未签协议"_qs) icon = 4;
+  if (owing != u"是"_qs) return icon;
+  if (status == u"停供"_qs) return 7;
+  if (status == u"占用"_qs) return 8;
+  if (status == u"撤网户"_qs) return 9;
+  return 0;
+}
+
+QStringList householdColumns() {
+  return {u"Id"_qs,   u"客户类型"_qs, u"客户地区"_qs, u"客户姓名"_qs, u"联系电话"_qs, u"联系地址"_qs,
+          u"备用1"_qs, u"供热面积"_qs, u"供热标准"_qs, u"热费金额"_qs, u"是否欠费"_qs, u"小区名称"_qs,
+          u"大楼名称"_qs, u"单元"_qs, u"楼层"_qs, u"房间号"_qs, u"当前状态"_qs};
+}
+
+ResultTable loadHouseholds(Database& db, const AreaPath& node, const ViewYear& view, StatusFilter filter) {
+  Condition c = nodeCondition(node, view);
+  addStatusFilter(c, filter, view);
+  return db.select(selectHouseholds(view) + c.sql + u" order by 客户地区,小区名称,大楼名称,单元,楼层,房间号"_qs,
+                   c.params);
+}
+
+AreaSummary summariseArea(Database& db, const AreaPath& node, const ViewYear& view) {
+  const Condition c = nodeCondition(node, view);
+  AreaSummary s;
+  s.typeSummary = db.select(u"select 客户类型, count(*) as 总户数, CAST(sum(供热面积) AS BIGINT) as 总面积 from %1%2 "
+                            "group by 客户类型 order by 客户类型"_qs.arg(table(view), c.sql),
+                            c.params);
+  QVariantMap p = c.params;
+  p.insert(u"未联网"_qs, u"未联网"_qs);
+  p.insert(u"停供"_qs, u"停供"_qs);
+  p.insert(u"撤网户"_qs, u"撤网户"_qs);
+  p.insert(u"未签协议"_qs, u"未签协议"_qs);
+  // One pass over the node for every figure of the summary line.
+  const ResultTable totals = db.select(
+      u"select count(*), CAST(sum(coalesce(供热面积,0)) AS BIGINT), "
+      "CAST(sum(coalesce(热费金额,0)+coalesce(应收停供费,0)+coalesce(应收撤网费,0)+coalesce(应收占网费,0)"
+      "-coalesce(优惠金额,0)-coalesce(减免金额,0)) AS BIGINT), "
+      "sum(case when 当前状态=:未联网 then 1 else 0 end), sum(case when 当前状态=:停供 then 1 else 0 end), "
+      "sum(case when 当前状态=:撤网户 then 1 else 0 end), sum(case when 当前状态=:未签协议 then 1 else 0 end) "
+      "from %1%2"_qs.arg(table(view), c.sql),
+      p);
+  const QVariantList& t = totals.rows.first();
+  s.households = t.value(0).toInt();
+  s.totalArea = moneyOf(t.value(1));
+  s.totalFee = moneyOf(t.value(2));
+  s.notConnected = t.value(3).toInt();
+  s.stopped = t.value(4).toInt();
+  s.withdrawn = t.value(5).toInt();
+  s.noAgreement = t.value(6).toInt();
+  return s;
+}
+
+QString AreaSummary::line(int shown) const {
+  // Connected households are counted over the same node as the four status
+  // counts, so the figure is never negative.
+  const int connected = households - notConnected - stopped - withdrawn - noAgreement;
+  return u"总供热面积：%1 总户数：%2 其中已联网：%3 未联网：%4 停供：%5 撤网：%6 未签协议：%7 总费用：%8"_qs
+      .arg(totalArea.toString())
+      .arg(shown)
+      .arg(connected)
+      .arg(notConnected)
+      .arg(stopped)
+      .arg(withdrawn)
+      .arg(noAgreement)
+      .arg(totalFee.toString());
+}
+
+ResultTable searchHouseholds(Database& db, const SearchCriteria& k, const ViewYear& view, StatusFilter filter) {
+  Condition c = nodeCondition(AreaPath{}, view);
+  if (!k.district.isEmpty()) {
+    c.sql += u" and 小区名称=:小区名称"_qs;
+    c.params.insert(u"小区名称"_qs, k.district);
+  }
+  addTextCondition(c, u"手工编码"_qs, k.cardNumber, false);
+  addTextCondition(c, u"客户姓名"_qs, k.name, k.exactName);
+  addTextCondition(c, u"房间号"_qs, k.room, k.exactRoom);
+  addTextCondition(c, u"大楼名称"_qs, k.building, k.exactBuilding);
+  addTextCondition(c, u"单元"_qs, k.unit, k.exactUnit);
+  addTextCondition(c, u"身份证号"_qs, k.identity, k.exactIdentity);
+  addTextCondition(c, u"手机号码"_qs, k.mobile, k.exactMobile);
+  addStatusFilter(c, filter, view);
+  return db.select(selectHouseholds(view) + c.sql, c.params);
+}
+
+std::optional<QVariantMap> householdDetail(Database& db, const QString& address, const ViewYear& view) {
+  Condition c = nodeCondition(AreaPath{}, view);
+  c.sql += u" and 联系地址=:联系地址"_qs;
+  c.params.insert(u"联系地址"_qs, address);
+  const ResultTable t = db.select(u"select * from %1%2"_qs.arg(table(view), c.sql), c.params);
+  if (t.rows.isEmpty()) return std::nullopt;
+  QVariantMap row;
+  for (int i = 0; i < t.columns.size(); ++i) row.insert(t.columns[i], t.rows.first().value(i));
+  return row;
+}
+
+}  // namespace hc

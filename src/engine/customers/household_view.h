@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "platform/db/result_table.h"
+#include "platform/money/money.h"
+
+namespace hc {
+
+class Database;
+
+// A node of the area tree: level 0 all areas, 1 region, 2 district, 3 building, 4 unit.
+struct AreaPath {
+  int level = 0;
+  QString region, district, building, unit;
+};
+
+// Which year the household view shows: the current customers, or the archive of
+// an earlier charge year.
+struct ViewYear {
+  QString year;           // the year chosen in the year box
+  bool historic = false;  // rows from 历史客户资料 of that year
+};
+
+// The status filter radio buttons.
+enum class StatusFilter { All, Owing, Paid, Occupied, Stopped, Withdrawn, NotConnected, NoAgreement };
+
+// The household picture: 0 owing, 1 not connected, 2 not owing, 3 stopped, 4 no
+// agreement, 5 withdrawn, 6 occupied, 7 stopped and owing, 8 occupied and owing,
+// 9 withdrawn and owing.
+int householdIcon(const QString& status, const QString& owing);
+
+// The columns every household query returns, in this order.
+QStringList householdColumns();
+
+// The households of a node, filtered, in address order.
+ResultTable loadHouseholds(Database& db, const AreaPath& node, const ViewYear& view, StatusFilter filter);
+
+// The summaries under the view, over the whole node (no status filter).
+struct AreaSummary {
+  ResultTable typeSummary;  // 客户类型, 总户数, 总面积
+  Money totalArea;
+  Money totalFee;
+  int households = 0;  // the whole node
+  int notConnected = 0, stopped = 0, withdrawn = 0, noAgreement = 0;
+  // The summary line; `shown` is the number of households the view lists.
+  QString line(int shown) const;
+};
+AreaSummary summariseArea(Database& db, const AreaPath& node, const ViewYear& view);
+
+// The search panel. Empty fields are not used; `exact` fields compare whole texts,
+// the others match a part (a % or _ typed matches itself).
+struct SearchCriteria {
+  QString district;
+  QString cardNumber;  // always a part match
+  QString name;
+  bool exactName = false;
+  QString room;
+  bool exactRoom = false;
+  QString building;
+  bool exactBuilding = false;
+  QString unit;
+  bool exactUnit = false;
+  QString identity;
+  bool exactIdentity = false;
+  QString mobile;
+  bool exactMobile = false;
+};
+ResultTable searchHouseholds(Database& db, const SearchCriteria& criteria, const ViewYear& view, StatusFilter filter);
+
+// One household's row for the detail group (of the view's year).
+std::optional<QVariantMap> householdDetail(Database& db, const QString& address, const ViewYear& view);
+
+}  // namespace hc
