@@ -13,7 +13,7 @@ struct Condition {
 QString table(const ViewYear& view) { return view.historic ? u"历史客户资料"_qs : u"客户资料"_qs; }
 
 // The view's table restricted to the node (and the year of the archive).
-Condition nodeCondition(const AreaPath& node, const ViewYear& view) {
+Condition nodeCondition(const TreeNodePath& node, const ViewYear& view) {
   Condition c{u" where 1=1"_qs, {}};
   auto add = [&](const QString& column, const QString& value) {
     c.sql += u" and %1=:%1"_qs.arg(column);
@@ -101,14 +101,14 @@ QStringList householdColumns() {
           u"大楼名称"_qs, u"单元"_qs, u"楼层"_qs, u"房间号"_qs, u"当前状态"_qs};
 }
 
-ResultTable loadHouseholds(Database& db, const AreaPath& node, const ViewYear& view, StatusFilter filter) {
+ResultTable loadHouseholds(Database& db, const TreeNodePath& node, const ViewYear& view, StatusFilter filter) {
   Condition c = nodeCondition(node, view);
   addStatusFilter(c, filter, view);
   return db.select(selectHouseholds(view) + c.sql + u" order by 客户地区,小区名称,大楼名称,单元,楼层,房间号"_qs,
                    c.params);
 }
 
-AreaSummary summariseArea(Database& db, const AreaPath& node, const ViewYear& view) {
+AreaSummary summariseArea(Database& db, const TreeNodePath& node, const ViewYear& view) {
   const Condition c = nodeCondition(node, view);
   AreaSummary s;
   s.typeSummary = db.select(u"select 客户类型, count(*) as 总户数, CAST(sum(供热面积) AS BIGINT) as 总面积 from %1%2 "
@@ -155,7 +155,7 @@ QString AreaSummary::line(int shown) const {
 }
 
 ResultTable searchHouseholds(Database& db, const SearchCriteria& k, const ViewYear& view, StatusFilter filter) {
-  Condition c = nodeCondition(AreaPath{}, view);
+  Condition c = nodeCondition(TreeNodePath{}, view);
   if (!k.district.isEmpty()) {
     c.sql += u" and 小区名称=:小区名称"_qs;
     c.params.insert(u"小区名称"_qs, k.district);
@@ -172,7 +172,7 @@ ResultTable searchHouseholds(Database& db, const SearchCriteria& k, const ViewYe
 }
 
 std::optional<QVariantMap> householdDetail(Database& db, const QString& address, const ViewYear& view) {
-  Condition c = nodeCondition(AreaPath{}, view);
+  Condition c = nodeCondition(TreeNodePath{}, view);
   c.sql += u" and 联系地址=:联系地址"_qs;
   c.params.insert(u"联系地址"_qs, address);
   const ResultTable t = db.select(u"select * from %1%2"_qs.arg(table(view), c.sql), c.params);

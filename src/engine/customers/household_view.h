@@ -12,7 +12,7 @@ namespace hc {
 class Database;
 
 // A node of the area tree: level 0 all areas, 1 region, 2 district, 3 building, 4 unit.
-struct AreaPath {
+struct TreeNodePath {
   int level = 0;
   QString region, district, building, unit;
 };
@@ -36,7 +36,7 @@ int householdIcon(const QString& status, const QString& owing);
 QStringList householdColumns();
 
 // The households of a node, filtered, in address order.
-ResultTable loadHouseholds(Database& db, const AreaPath& node, const ViewYear& view, StatusFilter filter);
+ResultTable loadHouseholds(Database& db, const TreeNodePath& node, const ViewYear& view, StatusFilter filter);
 
 // The summaries under the view, over the whole node (no status filter).
 struct AreaSummary {
@@ -48,7 +48,7 @@ struct AreaSummary {
   // The summary line; `shown` is the number of households the view lists.
   QString line(int shown) const;
 };
-AreaSummary summariseArea(Database& db, const AreaPath& node, const ViewYear& view);
+AreaSummary summariseArea(Database& db, const TreeNodePath& node, const ViewYear& view);
 
 // The search panel. Empty fields are not used; `exact` fields compare whole texts,
 // the others match a part (a % or _ typed matches itself).

@@ -154,7 +154,7 @@ void Tlogin::BitBtn1Click() {
   const bool ready = showErrors(this, [&] { prepareSession(); });
   BitBtn1->setEnabled(true);
   if (!ready) return;
-  main_.updateCaption();
+  main_.prepareAfterLogin(CheckBox1->isChecked());
   main_.show();
   accept();
 }

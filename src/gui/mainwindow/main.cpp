@@ -1,23 +1,48 @@
 #include "gui/mainwindow/main.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include "engine/access/operators.h"
+#include "engine/access/rights.h"
+#include "engine/admin/manual.h"
+#include "engine/admin/owing_flags.h"
+#include "engine/admin/server_backup.h"
 #include "engine/core/data_module.h"
 #include "engine/core/session.h"
-#include "engine/access/rights.h"
 #include "gui/access/apply_rights.h"
 #include "gui/access/caozuoyuan_list.h"
 #include "gui/access/xiugai_mima.h"
 #include "gui/core/lifecycle.h"
 #include "gui/core/yunxing_rizhi.h"
+#include "gui/mainwindow/household_icons.h"
+#include "gui/mainwindow/household_list_model.h"
 #include "gui/mainwindow/main_menu.h"
+#include "gui/widgets/data_grid.h"
+#include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
 
@@ -26,17 +51,60 @@ namespace {
 
 const QString kVersionLabel = u"2017.09.01.00.00"_qs;
 
+QLabel* valueLabel(QWidget* parent, const char* name) {
+  auto* label = named(new QLabel(parent), name);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+// A panel that acts like a button: clicking it refreshes the tree.
+class ClickablePanel : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void()> onClick;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (onClick) onClick();
+  }
+};
+
 }  // namespace
 
 TFmain::TFmain(DataModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {
   setObjectName(u"TFmain"_qs);
-  resize(1100, 720);
+  resize(1200, 760);
+  households_ = new HouseholdListModel(this);
   buildMenus();
   buildToolBar();
+
+  auto* splitter = new QSplitter(this);
+  splitter->addWidget(buildLeftSide());
+  splitter->addWidget(buildRightSide());
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({300, 900});
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(splitter, 1);
+  auto* panel2 = named(new ClickablePanel(central), "Panel2");
+  panel2->onClick = [this] { rebuildTree(); };
+  auto* panelLayout = new QHBoxLayout(panel2);
+  panelLayout->setContentsMargins(6, 2, 6, 2);
+  Label20 = named(new QLabel(panel2), "Label20");
+  panelLayout->addWidget(Label20);
+  layout->addWidget(panel2);
+  setCentralWidget(central);
+
+  sb1 = named(new QStatusBar(this), "sb1");
+  sb1Panel1 = named(new QLabel(sb1), "sb1Panel1");
+  sb1->addWidget(sb1Panel1, 1);
+  sb1->addWidget(named(new QLabel(sb1), "sb1Panel2"), 1);
+  setStatusBar(sb1);
+
   wireEntries();
-  auto* placeholder = new QLabel(this);
-  placeholder->setObjectName(u"GroupBox3"_qs);
-  setCentralWidget(placeholder);
+  applyIconMode();
   updateCaption();
 }
 
@@ -44,53 +112,228 @@ void TFmain::buildMenus() {
   for (const MenuHeader& h : mainMenuHeaders()) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf16(h.caption));
     menu->setObjectName(QString::fromLatin1(h.name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(h.name) + u"_header"_qs);
     for (const MenuEntry& e : mainMenuEntries()) {
       if (qstrcmp(e.header, h.name) != 0) continue;
-      auto* action = new QAction(QString::fromUtf16(e.caption), this);
-      action->setObjectName(QString::fromLatin1(e.name));
-      menu->addAction(action);
+      menu->addAction(named(new QAction(QString::fromUtf16(e.caption), this), e.name));
     }
   }
 }
 
 void TFmain::buildToolBar() {
-  QToolBar* bar = addToolBar(u"工具栏"_qs);
-  bar->setObjectName(u"ToolBar1"_qs);
+  QToolBar* bar = named(addToolBar(u"工具栏"_qs), "CoolBar1");
   bar->setMovable(false);
   for (const MenuEntry& e : toolButtons()) {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(e.name));
+    auto* button = named(new QToolButton(bar), e.name);
     button->setText(QString::fromUtf16(e.caption));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addWidget(button);
   }
+  bar->addSeparator();
+  auto legend = [&](const char* name, const QString& caption) {
+    auto* picture = named(new QLabel(bar), name);
+    bar->addWidget(picture);
+    bar->addWidget(new QLabel(caption + u"  "_qs, bar));
+    return picture;
+  };
+  Imageqf = legend("Imageqf", u"欠费"_qs);
+  Imagebq = legend("Imagebq", u"不欠费"_qs);
+  Imagetg = legend("Imagetg", u"停供"_qs);
+  bar->addSeparator();
+  auto radio = [&](const char* name, const QString& caption) {
+    auto* button = named(new QRadioButton(caption, bar), name);
+    bar->addWidget(button);
+    return button;
+  };
+  rbqianfei = radio("rbqianfei", u"欠费"_qs);
+  rbyijiao = radio("rbyijiao", u"已缴"_qs);
+  rbzhanwang = radio("rbzhanwang", u"占用"_qs);
+  rbtingyong = radio("rbtingyong", u"停供"_qs);
+  rbchewang = radio("rbchewang", u"撤网"_qs);
+  rbweilianwang = radio("rbweilianwang", u"未联网"_qs);
+  rbweiqianxieyi = radio("rbweiqianxieyi", u"未签协议"_qs);
+  rball = radio("rball", u"全部"_qs);
+  rball->setChecked(true);
+}
+
+QWidget* TFmain::buildLeftSide() {
+  auto* side = new QWidget(this);
+  auto* layout = new QVBoxLayout(side);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto* areas = named(new QGroupBox(u"区域"_qs, side), "GroupBox2");
+  auto* areasLayout = new QVBoxLayout(areas);
+  TreeView1 = named(new QTreeWidget(areas), "TreeView1");
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* refresh = named(new QAction(u"刷新树状图"_qs, TreeView1), "N20");
+  TreeView1->addAction(refresh);
+  connect(refresh, &QAction::triggered, this, &TFmain::rebuildTree);
+  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { loadSelectedNode(); });
+  areasLayout->addWidget(TreeView1, 1);
+  areasLayout->addWidget(buildSearchPanel());
+  layout->addWidget(areas, 3);
+
+  auto* types = named(new QGroupBox(u"本区域客户类型汇总"_qs, side), "GroupBox5");
+  auto* typesLayout = new QVBoxLayout(types);
+  DBGridEh3 = named(new DataGrid(types), "DBGridEh3");
+  DBGridEh3->setColumnKind(u"总户数"_qs, ColumnKind::Integer);
+  DBGridEh3->setColumnKind(u"总面积"_qs, ColumnKind::Money);
+  DBGridEh3->setFooterSumColumns({u"总户数"_qs, u"总面积"_qs});
+  typesLayout->addWidget(DBGridEh3);
+  layout->addWidget(types, 1);
+  return side;
+}
+
+QWidget* TFmain::buildSearchPanel() {
+  auto* panel = named(new QWidget(this), "Panel1");
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(0, 4, 0, 0);
+  int row = 0;
+  auto line = [&](const QString& caption, QWidget* field, QCheckBox* exact) {
+    grid->addWidget(new QLabel(caption, panel), row, 0);
+    grid->addWidget(field, row, 1);
+    if (exact) grid->addWidget(exact, row, 2);
+    ++row;
+  };
+  auto exactBox = [&](const char* name) { return named(new QCheckBox(u"精确"_qs, panel), name); };
+  ComboBox1 = named(new QComboBox(panel), "ComboBox1");
+  Edit1 = named(new QLineEdit(panel), "Edit1");
+  CheckBox1 = exactBox("CheckBox1");
+  Edit2 = named(new QLineEdit(panel), "Edit2");
+  CheckBox2 = exactBox("CheckBox2");
+  ComboBox2 = named(new QComboBox(panel), "ComboBox2");
+  ComboBox2->setEditable(true);
+  Edit3 = named(new QLineEdit(panel), "Edit3");
+  Edit4 = named(new QLineEdit(panel), "Edit4");
+  CheckBox4 = exactBox("CheckBox4");
+  Edit5 = named(new QLineEdit(panel), "Edit5");
+  CheckBox5 = exactBox("CheckBox5");
+  Edit6 = named(new QLineEdit(panel), "Edit6");
+  CheckBox6 = exactBox("CheckBox6");
+  Edit7 = named(new QLineEdit(panel), "Edit7");
+  CheckBox7 = exactBox("CheckBox7");
+  Button1 = named(new QPushButton(u"查找"_qs, panel), "Button1");
+  line(u"欠费年度"_qs, ComboBox1, nullptr);
+  line(u"客户姓名"_qs, Edit1, CheckBox1);
+  line(u"房 间 号"_qs, Edit2, CheckBox2);
+  line(u"小区名称"_qs, ComboBox2, nullptr);
+  line(u"缴费卡号"_qs, Edit3, nullptr);
+  line(u"手机号码"_qs, Edit4, CheckBox4);
+  line(u"身份证号"_qs, Edit5, CheckBox5);
+  line(u"楼    号"_qs, Edit6, CheckBox6);
+  line(u"单 元 号"_qs, Edit7, CheckBox7);
+  grid->addWidget(Button1, row, 1, 1, 2);
+
+  connect(Button1, &QPushButton::clicked, this, &TFmain::search);
+  for (QLineEdit* e : {Edit1, Edit3, Edit4, Edit5}) connect(e, &QLineEdit::returnPressed, this, &TFmain::search);
+  for (QLineEdit* e : {Edit2, Edit6, Edit7})
+    connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+  return panel;
+}
+
+QGroupBox* TFmain::buildDetailGroup() {
+  auto* group = named(new QGroupBox(u"该客户详细信息"_qs, this), "GroupBox4");
+  auto* form = new QFormLayout(group);
+  Label5 = valueLabel(group, "Label5");
+  Label10 = valueLabel(group, "Label10");
+  Label12 = valueLabel(group, "Label12");
+  Label14 = valueLabel(group, "Label14");
+  Label15 = valueLabel(group, "Label15");
+  Label16 = valueLabel(group, "Label16");
+  Label17 = valueLabel(group, "Label17");
+  Label18 = valueLabel(group, "Label18");
+  Label19 = valueLabel(group, "Label19");
+  form->addRow(u"客户类型："_qs, Label5);
+  form->addRow(u"供热区域："_qs, Label10);
+  form->addRow(u"客户姓名："_qs, Label12);
+  form->addRow(u"电    话："_qs, Label14);
+  form->addRow(u"地    址："_qs, Label15);
+  // Each value beside its own caption: area beside 供热面积, standard beside 热费标准.
+  form->addRow(u"供热面积："_qs, Label17);
+  form->addRow(u"热费标准："_qs, Label16);
+  form->addRow(u"热费金额："_qs, Label18);
+  form->addRow(u"当前状态："_qs, Label19);
+  return group;
+}
+
+QWidget* TFmain::buildRightSide() {
+  auto* group = named(new QGroupBox(u"客户"_qs, this), "GroupBox3");
+  auto* layout = new QVBoxLayout(group);
+  PageControl1 = named(new QTabWidget(group), "PageControl1");
+
+  auto* iconPage = named(new QWidget(PageControl1), "TabSheet1");
+  auto* iconLayout = new QHBoxLayout(iconPage);
+  ListView1 = named(new QListView(iconPage), "ListView1");
+  ListView1->setViewMode(QListView::IconMode);
+  ListView1->setResizeMode(QListView::Adjust);
+  ListView1->setMovement(QListView::Static);
+  ListView1->setUniformItemSizes(true);
+  ListView1->setLayoutMode(QListView::Batched);
+  ListView1->setBatchSize(500);
+  ListView1->setIconSize(QSize(48, 48));
+  ListView1->setGridSize(QSize(96, 84));
+  ListView1->setWordWrap(true);
+  ListView1->setModel(households_);
+  connect(ListView1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showDetail(); });
+  connect(ListView1, &QListView::doubleClicked, this, [this] { openHousehold(selectedAddress()); });
+  iconLayout->addWidget(ListView1, 1);
+  auto* detail = buildDetailGroup();
+  detail->setFixedWidth(260);
+  iconLayout->addWidget(detail);
+  PageControl1->addTab(iconPage, u"图标显示"_qs);
+
+  auto* gridPage = named(new QWidget(PageControl1), "TabSheet2");
+  auto* gridLayout = new QVBoxLayout(gridPage);
+  DBGridEh1 = named(new DataGrid(gridPage), "DBGridEh1");
+  DBGridEh1->setVisibleColumns({u"Id"_qs, u"客户类型"_qs, u"客户地区"_qs, u"客户姓名"_qs, u"联系电话"_qs,
+                                u"联系地址"_qs, u"备用1"_qs, u"供热面积"_qs, u"供热标准"_qs, u"热费金额"_qs,
+                                u"是否欠费"_qs, u"小区名称"_qs, u"大楼名称"_qs, u"单元"_qs, u"房间号"_qs});
+  DBGridEh1->setColumnTitle(u"Id"_qs, u"自动编号"_qs);
+  DBGridEh1->setColumnTitle(u"备用1"_qs, u"备注"_qs);
+  connect(DBGridEh1, &DataGrid::rowDoubleClicked, this,
+          [this](int row) { openHousehold(DBGridEh1->value(row, u"联系地址"_qs).toString()); });
+  gridLayout->addWidget(DBGridEh1);
+  PageControl1->addTab(gridPage, u"列表显示"_qs);
+  layout->addWidget(PageControl1);
+  return group;
 }
 
 void TFmain::notYetOpen() { Prompt::current().information(this, u"此功能尚未开放"_qs); }
 
+void TFmain::setEntryAction(const QString& name, std::function<void()> action) {
+  entryActions_.insert(name, std::move(action));
+}
+
+void TFmain::runEntry(const QString& name) {
+  auto it = entryActions_.find(name);
+  if (it == entryActions_.end()) {
+    notYetOpen();
+    return;
+  }
+  (*it)();
+}
+
 void TFmain::wireEntries() {
-  const QMap<QString, std::function<void()>> actions{
-      {u"N44"_qs, [this] { TFyunxing_rizhi(dm_.main(), this).exec(); }},
-      {u"SpeedButton1"_qs, [this] { reconnectServer(this, dm_); }},
-      {u"N23"_qs, [this] { Txiugai_mima(dm_.main(), this).exec(); }},
-      {u"N18"_qs,
-       [this] {
-         Tcaozuoyuan_list(dm_.main(), this).exec();
-         showErrors(this, [this] { reloadRights(); });
-       }},
-  };
-  auto handlerFor = [&](const QString& name) -> std::function<void()> {
-    auto it = actions.find(name);
-    return it != actions.end() ? *it : std::function<void()>([this] { notYetOpen(); });
-  };
+  setEntryAction(u"N44"_qs, [this] { TFyunxing_rizhi(dm_.main(), this).exec(); });
+  setEntryAction(u"SpeedButton1"_qs, [this] { reconnectServer(this, dm_); });
+  setEntryAction(u"N23"_qs, [this] { Txiugai_mima(dm_.main(), this).exec(); });
+  setEntryAction(u"N18"_qs, [this] {
+    Tcaozuoyuan_list(dm_.main(), this).exec();
+    showErrors(this, [this] { reloadRights(); });
+  });
+  setEntryAction(u"N7"_qs, [this] { charge(); });
+  setEntryAction(u"SpeedButton2"_qs, [this] { charge(); });
+  setEntryAction(u"N24"_qs, [this] { backup(); });
+  setEntryAction(u"N28"_qs, [this] { openManual(); });
+  setEntryAction(u"N33"_qs, [this] { remarkOwing(); });
+
   for (const MenuEntry& e : mainMenuEntries()) {
-    QAction* a = item(QString::fromLatin1(e.name));
-    connect(a, &QAction::triggered, this, handlerFor(a->objectName()));
+    const QString name = QString::fromLatin1(e.name);
+    connect(item(name), &QAction::triggered, this, [this, name] { runEntry(name); });
   }
   for (const MenuEntry& e : toolButtons()) {
-    QToolButton* b = toolButton(QString::fromLatin1(e.name));
-    connect(b, &QToolButton::clicked, this, handlerFor(b->objectName()));
+    const QString name = QString::fromLatin1(e.name);
+    connect(toolButton(name), &QToolButton::clicked, this, [this, name] { runEntry(name); });
   }
 }
 
@@ -111,6 +354,53 @@ void TFmain::reloadRights() {
   if (const std::optional<OperatorRow> row = findOperator(dm_.main(), s.yonghuming))
     for (int column = 1; column <= 9; ++column) setRightText(s, column, row->rights.value(column - 1));
   applyRights(this, s);
+}
+
+void TFmain::applyIconMode() {
+  const QString mode = session().tubiao_moshi;
+  households_->setIconMode(mode);
+  const QSize size(20, 20);
+  Imageqf->setPixmap(HouseholdIcons::legend(HouseholdIcons::LegendKind::Owing, mode).pixmap(size));
+  Imagebq->setPixmap(HouseholdIcons::legend(HouseholdIcons::LegendKind::NotOwing, mode).pixmap(size));
+  Imagetg->setPixmap(HouseholdIcons::legend(HouseholdIcons::LegendKind::Stopped, mode).pixmap(size));
+}
+
+void TFmain::charge() {
+  if (session().dangqian_niandu.isEmpty()) {
+    Prompt::current().information(this, u"您还未进行当前年度设置！！"_qs);
+    return;
+  }
+  if (selectedAddress().isEmpty()) {
+    Prompt::current().information(this, u"请先选择客户"_qs);
+    return;
+  }
+  notYetOpen();  // the charging window takes the address here
+}
+
+void TFmain::backup() {
+  if (!session().isNetworkMode()) {
+    notYetOpen();  // the standalone backup window takes this place
+    return;
+  }
+  const QString file = Prompt::current().saveFile(this, u"数据备份"_qs, session().shujvku_ming + u".backup"_qs,
+                                                  u"备份文件 (*.backup);;所有文件 (*)"_qs);
+  if (file.isEmpty()) return;
+  const BackupResult result = backupServerDatabase(dm_.main().settings(), file);
+  if (result.ok)
+    Prompt::current().information(this, result.message);
+  else
+    Prompt::current().error(this, result.message);
+}
+
+void TFmain::openManual() {
+  // Nothing is reported when the manual is missing.
+  const QString path = manualPath();
+  if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TFmain::remarkOwing() {
+  if (showErrors(this, [this] { remarkOwingCustomers(dm_.main(), session().dangqian_niandu); }))
+    Prompt::current().information(this, u"升级完毕"_qs);
 }
 
 void TFmain::closeEvent(QCloseEvent* event) {

@@ -1,32 +1,94 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMap>
+#include <functional>
+
+#include "engine/customers/household_view.h"
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
 class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTabWidget;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace hc {
 
 class DataModule;
+class DataGrid;
+class HouseholdListModel;
 
-// The clerk's workplace: main menu, tool bar and (to come) the area tree and
-// household view. Every function of the system is reached from here.
+// The clerk's workplace: the area tree, the households of the chosen area as
+// icons or as a grid, the search panel, the status filters, the summaries, the
+// main menu and the tool bar. Every function of the system is reached from here.
 class TFmain : public QMainWindow {
   Q_OBJECT
 
  public:
   explicit TFmain(DataModule& dm, QWidget* parent = nullptr);
 
-  QAction* item(const QString& name) const;        // a menu item ("N5")
-  QMenu* header(const QString& name) const;        // a menu header ("N10")
+  QAction* item(const QString& name) const;  // a menu item ("N5")
+  QMenu* header(const QString& name) const;  // a menu header ("N10")
   QToolButton* toolButton(const QString& name) const;
 
+  // What the log-in does before it shows the window: captions, year and
+  // district boxes, icon mode, hiding rules, the tree.
+  void prepareAfterLogin(bool remoteWorkstation);
   // The caption by the current charge year.
   void updateCaption();
   // Reads the logged-in operator's rights again and applies them to the guarded
   // items and buttons (after the operator window closes).
   void reloadRights();
+  // Applies the session's icon mode to the list and the legend.
+  void applyIconMode();
+
+  // Rebuilds the area tree (N20); on failure asks to reconnect.
+  void rebuildTree();
+  // Loads the households of the selected tree node (TreeView1 double-click).
+  void loadSelectedNode();
+  // Searches with the search panel (Button1).
+  void search();
+  // Recomputes the picture of every listed household with this address.
+  void shuaxinmain(const QString& address);
+
+  // The listed households, for callers and tests.
+  int householdCount() const;
+  QString householdAddress(int row) const;
+  int householdIconIndex(int row) const;
+  QString selectedAddress() const;  // empty when none is selected
+  void selectHousehold(int row);
+
+  // Registers what a menu entry or tool button does (later windows plug in here).
+  void setEntryAction(const QString& name, std::function<void()> action);
+
+  // Controls.
+  QTreeWidget* TreeView1;
+  QComboBox* ComboBox1;  // year
+  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7;
+  QCheckBox *CheckBox1, *CheckBox2, *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7;
+  QComboBox* ComboBox2;  // district
+  QPushButton* Button1;
+  DataGrid* DBGridEh3;  // customer types of the node
+  QTabWidget* PageControl1;
+  QListView* ListView1;
+  DataGrid* DBGridEh1;
+  QLabel *Label5, *Label10, *Label12, *Label14, *Label15, *Label16, *Label17, *Label18, *Label19;
+  QLabel* Label20;  // summary line
+  QRadioButton *rbqianfei, *rbyijiao, *rbzhanwang, *rbtingyong, *rbchewang, *rbweilianwang, *rbweiqianxieyi,
+      *rball;
+  QLabel *Imageqf, *Imagebq, *Imagetg;
+  QStatusBar* sb1;
+  QLabel* sb1Panel1;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -34,10 +96,29 @@ class TFmain : public QMainWindow {
  private:
   void buildMenus();
   void buildToolBar();
+  QWidget* buildLeftSide();
+  QWidget* buildSearchPanel();
+  QWidget* buildRightSide();
+  QGroupBox* buildDetailGroup();
   void wireEntries();
   void notYetOpen();
+  void runEntry(const QString& name);
+
+  StatusFilter statusFilter() const;
+  ViewYear viewYear() const;
+  TreeNodePath selectedPath() const;
+  void fillTree();
+  void showHouseholds(const ResultTable& rows, bool forceOwingIcon);
+  void showDetail();
+  void openHousehold(const QString& address);
+  void charge();
+  void backup();
+  void openManual();
+  void remarkOwing();
 
   DataModule& dm_;
+  HouseholdListModel* households_;
+  QMap<QString, std::function<void()>> entryActions_;
 };
 
 }  // namespace hc

@@ -24,7 +24,7 @@ class HouseholdViewTest : public test::SchemaTest {
   }
   const ViewYear current{u"2026"_qs, false};
   const ViewYear archived{u"2025"_qs, true};
-  const AreaPath building1{3, u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs, {}};
+  const TreeNodePath building1{3, u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs, {}};
 };
 
 TEST(HouseholdIcon, EveryStatusAndArrearsCombination) {
@@ -58,7 +58,7 @@ TEST_P(HouseholdViewTest, TreeFollowsTheOperatorsScopeAndTheUnitSetting) {
 }
 
 TEST_P(HouseholdViewTest, EachLevelAndStatusFilterLoadsItsHouseholds) {
-  struct Case { AreaPath node; StatusFilter filter; int count; };
+  struct Case { TreeNodePath node; StatusFilter filter; int count; };
   const Case cases[] = {
       {{0}, StatusFilter::All, 13},
       {{1, u"一区"_qs}, StatusFilter::All, 12},
