@@ -1,0 +1,192 @@
+#include "gui/mainwindow/main.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "engine/core/session.h"
+#include "gui/widgets/data_grid.h"
+#include "platform/db/database.h"
+#include "support/company_fixture.h"
+#include "support/fixtures.h"
+#include "support/scripted_prompt.h"
+
+namespace hc {
+namespace {
+
+class MainWindowTest : public test::SchemaTest {
+ protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    test::fillSmallCompany(db());
+    actAsAdministrator();
+    session().dangqian_niandu = u"2026"_qs;
+  }
+  void TearDown() override {
+    window_.reset();
+    SchemaTest::TearDown();
+  }
+  TFmain& open() {
+    window_ = std::make_unique<TFmain>(dataModule());
+    window_->prepareAfterLogin(false);
+    return *window_;
+  }
+  // Selects the tree node at the given path of names below the root and loads it.
+  void load(const QStringList& path) {
+    QTreeWidgetItem* item = window_->TreeView1->topLevelItem(0);
+    for (const QString& name : path) {
+      QTreeWidgetItem* next = nullptr;
+      for (int i = 0; i < item->childCount(); ++i)
+        if (item->child(i)->text(0) == name) next = item->child(i);
+      ASSERT_NE(next, nullptr) << name.toStdString();
+      item = next;
+    }
+    window_->TreeView1->setCurrentItem(item);
+    window_->loadSelectedNode();
+  }
+  QList<int> icons() {
+    QList<int> out;
+    for (int i = 0; i < window_->householdCount(); ++i) out.append(window_->householdIconIndex(i));
+    return out;
+  }
+
+  test::ScriptedPrompt prompt_;
+  std::unique_ptr<TFmain> window_;
+};
+
+TEST_P(MainWindowTest, TreeForHeadquartersAndForARegionOperator) {
+  TFmain& w = open();
+  QTreeWidgetItem* root = w.TreeView1->topLevelItem(0);
+  EXPECT_EQ(root->text(0), u"全部区域"_qs);
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(root->child(0)->text(0), u"一区"_qs);
+  EXPECT_EQ(w.ComboBox2->count(), 4);  // an empty choice and three districts
+  EXPECT_EQ(w.ComboBox1->currentText(), u"2026"_qs);
+  EXPECT_EQ(w.findChild<QLabel*>(u"sb1Panel1"_qs)->text(), u"操作员：admin"_qs);
+
+  session().quanxian = u"二区"_qs;
+  session().xianshi_danyuan = u"是"_qs;
+  TFmain& regional = open();
+  root = regional.TreeView1->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 1);
+  EXPECT_EQ(root->child(0)->text(0), u"二区"_qs);
+  EXPECT_EQ(regional.ComboBox2->count(), 2);
+}
+
+TEST_P(MainWindowTest, LoadingANodeShowsEachPictureAndTheSummary) {
+  TFmain& w = open();
+  load({u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs});
+  // In address order: 张三 李四 王五 赵六 | 孙七 周八 吴九 郑十 钱一 冯二
+  EXPECT_EQ(icons(), (QList<int>{0, 2, 3, 7, 6, 8, 5, 9, 1, 4}));
+  EXPECT_EQ(w.DBGridEh1->rowCount(), 10);
+  EXPECT_EQ(w.Label20->text(),
+            u"总供热面积：610 总户数：10 其中已联网：4 未联网：1 停供：2 撤网：2 未签协议：1 总费用：15250"_qs);
+  EXPECT_EQ(w.DBGridEh3->footerSum(u"总面积"_qs), Money::fromText(u"610"_qs));
+
+  w.rbqianfei->setChecked(true);
+  load({u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs});
+  EXPECT_EQ(icons(), (QList<int>{0, 7, 8, 9}));
+  EXPECT_TRUE(w.Label20->text().contains(u"总户数：4 其中已联网：4"_qs));
+
+  w.rbyijiao->setChecked(true);
+  load({u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs});
+  ASSERT_EQ(w.householdCount(), 1);
+  EXPECT_EQ(w.householdAddress(0), u"幸福小区 1号楼-1单元-102"_qs);
+
+  w.rball->setChecked(true);
+  load({});
+  EXPECT_EQ(w.householdCount(), 13);
+  EXPECT_EQ(prompt_.lastText(), u"最顶层节点数据量比较大，显示速度会慢一些，请耐心等待。"_qs);
+}
+
+TEST_P(MainWindowTest, DetailShowsEachValueBesideItsCaptionAndTheArchivedYear) {
+  TFmain& w = open();
+  load({u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs});
+  w.selectHousehold(0);
+  EXPECT_EQ(w.Label12->text(), u"张三"_qs);
+  EXPECT_EQ(w.Label17->text(), u"80"_qs);  // 供热面积
+  EXPECT_EQ(w.Label16->text(), u"25"_qs);  // 热费标准
+  EXPECT_EQ(w.Label18->text(), u"2000"_qs);
+
+  w.ComboBox1->setCurrentText(u"2025"_qs);
+  load({u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs});
+  EXPECT_EQ(icons(), QList<int>(10, 0));  // everybody owed in 2025
+  w.selectHousehold(1);
+  EXPECT_EQ(w.Label12->text(), u"李四(旧)"_qs);
+}
+
+TEST_P(MainWindowTest, SearchBindsWhatIsTyped) {
+  TFmain& w = open();
+  w.Edit1->setText(u"O'Neil"_qs);
+  w.CheckBox1->setChecked(true);
+  w.Button1->click();
+  ASSERT_EQ(w.householdCount(), 1);
+  EXPECT_EQ(w.householdIconIndex(0), 2);
+
+  w.Edit1->setText(u"%"_qs);
+  w.CheckBox1->setChecked(false);
+  w.Button1->click();
+  ASSERT_EQ(w.householdCount(), 1);
+  EXPECT_EQ(w.householdAddress(0), u"和平小区 A座-1单元-101"_qs);
+
+  w.Edit1->clear();
+  w.Button1->click();
+  EXPECT_EQ(w.householdCount(), 13);
+}
+
+TEST_P(MainWindowTest, ShuaxinmainRedrawsTheHouseholdAfterAChange) {
+  TFmain& w = open();
+  load({u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs});
+  ASSERT_EQ(w.householdIconIndex(1), 2);
+  db().exec(u"update 客户资料 set 是否欠费='是', 当前状态='停供' where 联系地址=:a"_qs,
+            {{u"a"_qs, w.householdAddress(1)}});
+  w.shuaxinmain(w.householdAddress(1));
+  EXPECT_EQ(w.householdIconIndex(1), 7);
+  EXPECT_EQ(w.householdIconIndex(0), 0);  // others untouched
+}
+
+TEST_P(MainWindowTest, ChargingEntryAndHidingRules) {
+  session().dangqian_niandu.clear();
+  TFmain& w = open();
+  EXPECT_TRUE(w.windowTitle().contains(u"您还没有设置当前收费年度"_qs));
+  w.toolButton(u"SpeedButton2"_qs)->click();
+  EXPECT_EQ(prompt_.lastText(), u"您还未进行当前年度设置！！"_qs);
+
+  session().dangqian_niandu = u"2026"_qs;
+  w.item(u"N7"_qs)->trigger();
+  EXPECT_EQ(prompt_.lastText(), u"请先选择客户"_qs);
+
+  EXPECT_FALSE(w.item(u"N48"_qs)->isVisible());  // only for the firm that needs it
+  EXPECT_TRUE(w.header(u"N27"_qs)->menuAction()->isVisible());
+  session().gongsi_jiancheng = u"别家"_qs;
+  session().teshu_yaoqiu = u"青澜汇岩热力"_qs;
+  TFmain& other = open();
+  EXPECT_FALSE(other.header(u"N27"_qs)->menuAction()->isVisible());
+  EXPECT_TRUE(other.item(u"N48"_qs)->isVisible());
+  other.item(u"N38"_qs)->trigger();
+  EXPECT_EQ(prompt_.lastText(), u"此功能尚未开放"_qs);
+}
+
+TEST_P(MainWindowTest, RemarkingOwingCustomers) {
+  TFmain& w = open();
+  db().exec(u"insert into 欠费明细表 (联系地址, 交费年度, 费用名称, 欠费金额) values (:a, '2026', '供暖年费', 1)"_qs,
+            {{u"a"_qs, u"幸福小区 1号楼-1单元-102"_qs}});
+  w.item(u"N33"_qs)->trigger();
+  EXPECT_EQ(prompt_.lastText(), u"升级完毕"_qs);
+  EXPECT_EQ(db().scalar(u"select 是否欠费 from 客户资料 where 客户姓名='李四'"_qs).toString(), u"是"_qs);
+}
+
+HC_ON_BOTH_ENGINES(MainWindowTest);
+
+}  // namespace
+}  // namespace hc
