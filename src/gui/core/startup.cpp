@@ -22,7 +22,6 @@ void prepareApplication(QApplication& app) {
   QFont font(u"WenQuanYi Micro Hei"_qs);
   font.setPointSize(10);
   app.setFont(font);
-  DataGrid::setColumnKindResolver([](const QString& column) { return columnKind(column); });
 }
 
 void launchSetupTool(const QString& dataFolder) {

@@ -1,7 +1,9 @@
 #include "gui/mainwindow/household_icons.h"
 
+#include <array>
+#include <optional>
+
 #include <QDir>
-#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -36,28 +38,27 @@ QIcon renderSvg(const QString& path) {
   return icon;
 }
 
-// `relative` is below <resources>/icons. A missing file is remembered as a
-// null icon too, so it is reported once.
-QIcon cachedIcon(const QString& relative) {
-  static QHash<QString, QIcon> cache;
-  const QString path = QDir(resourceFolder()).filePath(u"icons/"_qs + relative);
-  const auto found = cache.constFind(path);
-  if (found != cache.constEnd()) return *found;
-  return *cache.insert(path, renderSvg(path));
-}
-
-QString householdSet(const QString& iconMode) {
-  return iconMode == u"图标模式一"_qs ? u"household/round/"_qs : u"household/flat/"_qs;
+// One slot per picture, filled on first use. A missing file is kept as a null
+// icon too, so it is reported once. The path is only built on that first use:
+// a list of many thousand households asks for its pictures again and again.
+QIcon loadOnce(std::optional<QIcon>& slot, QLatin1String folder, QLatin1String file) {
+  if (!slot) slot = renderSvg(QDir(resourceFolder()).filePath(u"icons/"_qs + folder + file + u".svg"_qs));
+  return *slot;
 }
 
 }  // namespace
 
 QIcon HouseholdIcons::household(int index, const QString& iconMode) {
-  static const char* const kFiles[kCount] = {
-      "0_owing",     "1_not_connected", "2_not_owing",     "3_stopped",        "4_no_agreement",
-      "5_withdrawn", "6_occupied",      "7_stopped_owing", "8_occupied_owing", "9_withdrawn_owing"};
+  static constexpr QLatin1String kFiles[kCount] = {
+      QLatin1String("0_owing"),          QLatin1String("1_not_connected"),  QLatin1String("2_not_owing"),
+      QLatin1String("3_stopped"),        QLatin1String("4_no_agreement"),   QLatin1String("5_withdrawn"),
+      QLatin1String("6_occupied"),       QLatin1String("7_stopped_owing"),  QLatin1String("8_occupied_owing"),
+      QLatin1String("9_withdrawn_owing")};
+  static std::array<std::optional<QIcon>, kCount> flat, round;
   if (index < 0 || index >= kCount) return {};
-  return cachedIcon(householdSet(iconMode) + QLatin1String(kFiles[index]) + u".svg"_qs);
+  // "图标模式一" is the round set; any other mode text means the default flat set.
+  if (iconMode == u"图标模式一"_qs) return loadOnce(round[index], QLatin1String("household/round/"), kFiles[index]);
+  return loadOnce(flat[index], QLatin1String("household/flat/"), kFiles[index]);
 }
 
 // The legend shows the very pictures of the list, so it cannot drift from them.
@@ -71,10 +72,12 @@ QIcon HouseholdIcons::legend(LegendKind kind, const QString& iconMode) {
 }
 
 QIcon HouseholdIcons::treeNode(int level) {
-  static const char* const kFiles[kTreeLevels] = {"0_all_areas", "1_region", "2_district", "3_building",
-                                                  "4_unit"};
+  static constexpr QLatin1String kFiles[kTreeLevels] = {QLatin1String("0_all_areas"), QLatin1String("1_region"),
+                                                         QLatin1String("2_district"), QLatin1String("3_building"),
+                                                         QLatin1String("4_unit")};
+  static std::array<std::optional<QIcon>, kTreeLevels> icons;
   if (level < 0 || level >= kTreeLevels) return {};
-  return cachedIcon(u"tree/"_qs + QLatin1String(kFiles[level]) + u".svg"_qs);
+  return loadOnce(icons[level], QLatin1String("tree/"), kFiles[level]);
 }
 
 }  // namespace hc

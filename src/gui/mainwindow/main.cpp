@@ -288,6 +288,7 @@ QWidget* TFmain::buildRightSide() {
   DBGridEh1->setVisibleColumns({u"Id"_qs, u"客户类型"_qs, u"客户地区"_qs, u"客户姓名"_qs, u"联系电话"_qs,
                                 u"联系地址"_qs, u"备用1"_qs, u"供热面积"_qs, u"供热标准"_qs, u"热费金额"_qs,
                                 u"是否欠费"_qs, u"小区名称"_qs, u"大楼名称"_qs, u"单元"_qs, u"房间号"_qs});
+  DBGridEh1->setFooterSumColumns({u"供热面积"_qs, u"热费金额"_qs});
   DBGridEh1->setColumnTitle(u"Id"_qs, u"自动编号"_qs);
   DBGridEh1->setColumnTitle(u"备用1"_qs, u"备注"_qs);
   connect(DBGridEh1, &DataGrid::rowDoubleClicked, this,

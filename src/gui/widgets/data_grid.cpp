@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "engine/core/schema.h"
 #include "gui/widgets/grid_cell_format.h"
 #include "gui/widgets/grid_footer.h"
 #include "gui/widgets/grid_table_model.h"
@@ -15,8 +16,14 @@ namespace hc {
 
 namespace {
 
+// The schema knows which columns hold money and dates; every grid asks it
+// unless a test puts another lookup in its place.
+DataGrid::KindResolver schemaKinds() {
+  return [](const QString& column) { return columnKind(column); };
+}
+
 DataGrid::KindResolver& kindResolver() {
-  static DataGrid::KindResolver resolver;
+  static DataGrid::KindResolver resolver = schemaKinds();
   return resolver;
 }
 
@@ -32,7 +39,7 @@ class WaitCursor {
 }  // namespace
 
 void DataGrid::setColumnKindResolver(KindResolver resolver) {
-  kindResolver() = std::move(resolver);
+  kindResolver() = resolver ? std::move(resolver) : schemaKinds();
 }
 
 DataGrid::DataGrid(QWidget* parent)

@@ -35,8 +35,8 @@ class DataGrid : public QWidget {
  public:
   using KindResolver = std::function<ColumnKind(const QString& column)>;
 
-  // Kind of a column by name for every grid (the app sets the schema's
-  // lookup); until set, or when given nullptr, every column is Text.
+  // Kind of a column by name for every grid: the schema's lookup, unless
+  // replaced here; nullptr restores the schema's lookup.
   static void setColumnKindResolver(KindResolver resolver);
 
   explicit DataGrid(QWidget* parent = nullptr);
