@@ -38,6 +38,7 @@
 #include "gui/access/xiugai_mima.h"
 #include "gui/core/lifecycle.h"
 #include "gui/core/yunxing_rizhi.h"
+#include "gui/masterdata/qvyu_shezhi.h"
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
 #include "gui/mainwindow/main_menu.h"
@@ -322,6 +323,16 @@ void TFmain::wireEntries() {
     Tcaozuoyuan_list(dm_.main(), this).exec();
     showErrors(this, [this] { reloadRights(); });
   });
+  auto areas = [this] {
+    Tqvyu_shezhi window(dm_.main(), this);
+    connect(&window, &Tqvyu_shezhi::areasChanged, this, [this] {
+      rebuildTree();
+      refreshDistrictChoices();
+    });
+    window.exec();
+  };
+  setEntryAction(u"N5"_qs, areas);
+  setEntryAction(u"SpeedButton4"_qs, areas);
   setEntryAction(u"N7"_qs, [this] { charge(); });
   setEntryAction(u"SpeedButton2"_qs, [this] { charge(); });
   setEntryAction(u"N24"_qs, [this] { backup(); });

@@ -54,6 +54,8 @@ class TFmain : public QMainWindow {
 
   // Rebuilds the area tree (N20); on failure asks to reconnect.
   void rebuildTree();
+  // Fills the district box of the search panel again (after an area change).
+  void refreshDistrictChoices();
   // Loads the households of the selected tree node (TreeView1 double-click).
   void loadSelectedNode();
   // Searches with the search panel (Button1).

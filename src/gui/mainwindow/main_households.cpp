@@ -53,11 +53,9 @@ void TFmain::prepareAfterLogin(bool remoteWorkstation) {
   showErrors(this, [&] {
     ComboBox1->clear();
     ComboBox1->addItems(chargeYears(dm_.main()));
-    ComboBox2->clear();
-    ComboBox2->addItem(QString());
-    ComboBox2->addItems(districtChoices(dm_.main(), s.quanxian));
     ComboBox1->setCurrentText(s.dangqian_niandu);
   });
+  refreshDistrictChoices();
   TreeView1->clear();
   auto* root = new QTreeWidgetItem(TreeView1, {u"全部区域"_qs});
   root->setIcon(0, HouseholdIcons::treeNode(0));
@@ -67,6 +65,14 @@ void TFmain::prepareAfterLogin(bool remoteWorkstation) {
     return;
   }
   showErrors(this, [&] { fillTree(); });
+}
+
+void TFmain::refreshDistrictChoices() {
+  showErrors(this, [&] {
+    ComboBox2->clear();
+    ComboBox2->addItem(QString());
+    ComboBox2->addItems(districtChoices(dm_.main(), session().quanxian));
+  });
 }
 
 void TFmain::fillTree() {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/db/result_table.h"
+
+namespace hc {
+
+class Database;
+
+// The four levels of the heating network, top down: station (区域, shown as
+// "供热站"), district (小区), building (大楼, shown as "楼号") and unit (单元).
+enum class AreaLevel { Station = 0, District = 1, Building = 2, Unit = 3 };
+
+// One place of the hierarchy by its names; the names below its level are ignored.
+// Every level repeats the names above it, there are no numeric keys.
+struct AreaPath {
+  QString station;
+  QString district;
+  QString building;
+  QString unit;
+};
+
+// The names of `path` from the station down to `level`.
+QStringList areaNames(const AreaPath& path, AreaLevel level);
+
+// The rows of a level's own table for its grid: stations by sort number (those
+// without one last) then name; the other levels by their names, top down.
+ResultTable areaRows(Database& db, AreaLevel level);
+
+// Pick lists, without repeats.
+QStringList stationNames(Database& db);
+QStringList districtNames(Database& db, const QString& station);
+QStringList buildingNames(Database& db, const QString& station, const QString& district);
+
+// Each returns the system's refusal and writes nothing, or an empty text once
+// the change is written.
+//
+// Adds one place; refuses a blank name or parent and a duplicate
+// ("已有重复的区域设置！！", "已有重复的小区设置！！", …).
+QString addArea(Database& db, AreaLevel level, const AreaPath& path);
+
+// Why the place may not be deleted (current customers still live in it), or empty.
+QString areaDeleteRefusal(Database& db, AreaLevel level, const AreaPath& path);
+// Deletes the place with everything below it (a station with its districts,
+// buildings and units), unless customers of the current year still live there.
+QString deleteArea(Database& db, AreaLevel level, const AreaPath& path);
+
+// The sort number (排序编号) that orders the stations in the area tree; none clears it.
+void setStationSortNumber(Database& db, const QString& station, std::optional<qint64> number);
+
+}  // namespace hc
