@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <functional>
 
 namespace hc {
 class Database;
@@ -12,6 +13,9 @@ namespace hc::bench {
 struct Floor {
   qint64 rows = 0;
   int columns = 0;
+  // A read scenario brings its own floor (a bare scan of the same rows); when
+  // set, it is measured instead of the insert floor.
+  std::function<double(Database&)> measure;
 };
 
 // The engine's own limit for writing those rows: seconds taken by one bare

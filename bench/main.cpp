@@ -42,7 +42,7 @@ bool runScenario(const Scenario& scenario, DbEngine engine, const QString& engin
   Stopwatch watch;
   const ScenarioResult result = scenario.run(*db, shape, watch);
   const Verdict verdict = scenario.verify ? scenario.verify(*db, shape) : Verdict{};
-  const double floor = measureInsertFloor(*db, result.floor);
+  const double floor = result.floor.measure ? result.floor.measure(*db) : measureInsertFloor(*db, result.floor);
 
   const double seconds = watch.seconds();
   print(row(scenario.name, engineName, QString::number(result.rows), QString::number(seconds, 'f', 3),

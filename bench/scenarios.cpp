@@ -2,8 +2,11 @@
 
 #include "company_check.h"
 #include "company_generator.h"
+#include "customer_type_bench.h"
+#include "household_view_bench.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
+#include "workbook_bench.h"
 
 namespace hc::bench {
 namespace {
@@ -32,9 +35,11 @@ Verdict verifyCompany(Database& db, const CompanyShape& shape) {
 }
 
 QList<Scenario> registry() {
-  return {
+  QList<Scenario> all{
       {u"generate"_qs, generate, verifyCompany},
+      customerTypeChangeScenario(),
   };
+  return all + workbookScenarios() + householdViewScenarios();
 }
 
 }  // namespace
