@@ -42,6 +42,7 @@
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
 #include "gui/mainwindow/main_menu.h"
+#include "gui/widgets/busy_work.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
@@ -397,7 +398,9 @@ void TFmain::backup() {
   const QString file = Prompt::current().saveFile(this, u"数据备份"_qs, session().shujvku_ming + u".backup"_qs,
                                                   u"备份文件 (*.backup);;所有文件 (*)"_qs);
   if (file.isEmpty()) return;
-  const BackupResult result = backupServerDatabase(dm_.main().settings(), file);
+  const ConnectionSettings settings = dm_.main().settings();
+  const BackupResult result = runWithProgress(this, u"正在备份数据，请稍候……"_qs,
+                                              [settings, file] { return backupServerDatabase(settings, file); });
   if (result.ok)
     Prompt::current().information(this, result.message);
   else

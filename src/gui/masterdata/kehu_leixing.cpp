@@ -49,6 +49,9 @@ TFkehu_leixing::TFkehu_leixing(Database& db, QWidget* parent) : QDialog(parent),
   Label3 = named(new QLabel(u"开户费单价"_qs, this), "Label3");
   DBGrid1 = named(new DataGrid(this), "DBGrid1");
   for (const QString& money : {kHeating, kOpening, kProperty}) DBGrid1->setColumnKind(money, ColumnKind::Money);
+  // Prices do not add up; the footer counts the types instead.
+  DBGrid1->setFooterSumColumns({});
+  DBGrid1->setFooterCountColumn(kName);
   Button1 = named(new QPushButton(u"添加"_qs, this), "Button1");
   Button3 = named(new QPushButton(u"修改标准"_qs, this), "Button3");
   Button2 = named(new QPushButton(u"删除"_qs, this), "Button2");

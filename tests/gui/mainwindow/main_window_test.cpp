@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +185,22 @@ TEST_P(MainWindowTest, RemarkingOwingCustomers) {
   w.item(u"N33"_qs)->trigger();
   EXPECT_EQ(prompt_.lastText(), u"升级完毕"_qs);
   EXPECT_EQ(db().scalar(u"select 是否欠费 from 客户资料 where 客户姓名='李四'"_qs).toString(), u"是"_qs);
+}
+
+TEST_P(MainWindowTest, BackupOnTheServerWritesAFileOnTheWorkstation) {
+  TFmain& w = open();
+  if (engine() == DbEngine::SQLite) {
+    w.item(u"N24"_qs)->trigger();  // the standalone backup window comes with data management
+    EXPECT_EQ(prompt_.lastText(), u"此功能尚未开放"_qs);
+    return;
+  }
+  const QString file = testDatabase().folder() + u"/备份.backup"_qs;
+  prompt_.answerFile(file);
+  w.item(u"N24"_qs)->trigger();
+  EXPECT_EQ(prompt_.lastText(), u"备份成功！！"_qs);
+  QFile dump(file);
+  ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+  EXPECT_EQ(dump.read(5), QByteArray("PGDMP"));
 }
 
 HC_ON_BOTH_ENGINES(MainWindowTest);

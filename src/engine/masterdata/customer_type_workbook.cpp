@@ -1,0 +1,74 @@
+#include "engine/masterdata/customer_type_workbook.h"
+
+#include <QSet>
+
+#include "engine/masterdata/customer_type_writes.h"
+#include "engine/masterdata/customer_types.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
+#include "platform/workbook/workbook_reader.h"
+#include "platform/workbook/workbook_writer.h"
+
+namespace hc {
+namespace {
+
+constexpr int kColumnCount = 5;
+
+QList<WorkbookColumn> exchangeColumns() {
+  return {{u"编号"_qs, WorkbookCellKind::Number, 8},
+          {u"客户类型"_qs, WorkbookCellKind::Text, 20},
+          {u"热费标准"_qs, WorkbookCellKind::Money, 12},
+          {u"开户费单价"_qs, WorkbookCellKind::Money, 12},
+          {u"物业费标准"_qs, WorkbookCellKind::Money, 12}};
+}
+
+// A type read from the workbook with the sheet row it came from.
+struct ImportRow {
+  int sheetRow;
+  CustomerType type;
+};
+
+CustomerTypeImport refuseRow(int sheetRow, const QString& why) {
+  return {u"第%1行：%2。没有导入任何数据。"_qs.arg(sheetRow).arg(why), 0};
+}
+
+}  // namespace
+
+void writeCustomerTypeWorkbook(Database& db, const QString& path) {
+  WorkbookWriter writer(path, exchangeColumns(), u"收费标准"_qs);
+  int number = 0;
+  for (const CustomerType& t : customerTypes(db))
+    writer.addRow({++number, t.name, t.heatingStandard.raw(), t.openingFeePrice.raw(), t.propertyFeePrice.raw()});
+  writer.save();
+}
+
+CustomerTypeImport importCustomerTypes(Database& db, const QString& path, const Session& session) {
+  const QList<QStringList> cells = WorkbookReader::readRows(path, 0, kColumnCount);
+  QList<ImportRow> rows;
+  QSet<QString> names;
+  for (int i = 0; i < cells.size(); ++i) {
+    const QStringList& c = cells[i];
+    const int sheetRow = i + 2;
+    const CheckedCustomerType checked = checkCustomerTypePrices({c[1], c[2], c[3], c[4]});
+    if (checked.type.name.isEmpty()) return refuseRow(sheetRow, u"客户类型为空"_qs);
+    if (!checked.refusal.isEmpty()) return refuseRow(sheetRow, checked.refusal);
+    if (names.contains(checked.type.name))
+      return refuseRow(sheetRow, u"客户类型“%1”在文件中重复出现"_qs.arg(checked.type.name));
+    names.insert(checked.type.name);
+    rows.append({sheetRow, checked.type});
+  }
+
+  CustomerTypeWriteLock lock(db);
+  Transaction work(db);
+  for (const ImportRow& row : rows)
+    if (customerTypeExists(db, row.type.name))
+      return refuseRow(row.sheetRow, duplicateCustomerTypeMessage(row.type.name));
+  for (const ImportRow& row : rows) {
+    insertCustomerType(db, row.type);
+    repriceCustomersOfType(db, row.type.name, row.type, session);
+  }
+  work.commit();
+  return {{}, int(rows.size())};
+}
+
+}  // namespace hc

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include "engine/masterdata/customer_types.h"
+
+namespace hc {
+
+class Database;
+struct Session;
+
+// The pieces that adding, changing and importing customer types share.
+
+// The input with its name trimmed and its prices read, or the message refusing
+// it: the heating standard is required, the other two default to 0, and no
+// price may be negative or hold more than four decimals.
+struct CheckedCustomerType {
+  QString refusal;
+  CustomerType type;
+};
+CheckedCustomerType checkCustomerTypePrices(const CustomerTypeInput& input);
+
+bool customerTypeExists(Database& db, const QString& name);
+// The refusal of a second type of the same name.
+QString duplicateCustomerTypeMessage(const QString& name);
+
+void insertCustomerType(Database& db, const CustomerType& type);
+// Writes the type's name and prices over the row of `currentName`.
+void updateCustomerTypeRow(Database& db, const QString& currentName, const CustomerType& type);
+
+// Gives the customers of `currentName` the type's standard and prices and
+// recomputes their amounts by the session's mode and ratios, all in one
+// statement that also renames them to type.name.
+void repriceCustomersOfType(Database& db, const QString& currentName, const CustomerType& type,
+                            const Session& session);
+
+// Holds the customer-type writers of all workstations apart while it lives, so
+// the duplicate check and the write see the same table (PostgreSQL; on SQLite
+// the write transaction already does). Make it before the Transaction.
+class CustomerTypeWriteLock {
+ public:
+  explicit CustomerTypeWriteLock(Database& db);
+  ~CustomerTypeWriteLock();
+  CustomerTypeWriteLock(const CustomerTypeWriteLock&) = delete;
+  CustomerTypeWriteLock& operator=(const CustomerTypeWriteLock&) = delete;
+
+ private:
+  Database& db_;
+  bool held_ = false;
+};
+
+}  // namespace hc

@@ -1,0 +1,100 @@
+#include "engine/masterdata/customer_types.h"
+
+#include "engine/core/session.h"
+#include "engine/masterdata/customer_type_writes.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
+
+namespace hc {
+namespace {
+
+const QString kSelectTypes = u"select 客户类型, 热费标准, 开户费单价, 物业费标准 from 客户类型 "_qs;
+
+CustomerType typeFrom(const QVariantList& row) {
+  return {row.value(0).toString(), Money::fromRaw(row.value(1).toLongLong()),
+          Money::fromRaw(row.value(2).toLongLong()), Money::fromRaw(row.value(3).toLongLong())};
+}
+
+qint64 customersOfType(Database& db, const QString& name) {
+  return db.scalar(u"select count(*) from 客户资料 where 客户类型=:客户类型"_qs, {{u"客户类型"_qs, name}}).toLongLong();
+}
+
+}  // namespace
+
+ResultTable customerTypeTable(Database& db) { return db.select(kSelectTypes + u"order by 客户类型"_qs); }
+
+QList<CustomerType> customerTypes(Database& db) {
+  QList<CustomerType> types;
+  for (const QVariantList& row : customerTypeTable(db).rows) types.append(typeFrom(row));
+  return types;
+}
+
+std::optional<CustomerType> findCustomerType(Database& db, const QString& name) {
+  const ResultTable t = db.select(kSelectTypes + u"where 客户类型=:客户类型"_qs, {{u"客户类型"_qs, name}});
+  if (t.rows.isEmpty()) return std::nullopt;
+  return typeFrom(t.rows.first());
+}
+
+QString priceChangeRefusal(const Session& session) {
+  if (session.dangqian_niandu.isEmpty()) return {};
+  return u"新年度已经创建，供热标准不能改变，热费标准必须在创建新年度（生成欠费）之前确定"_qs;
+}
+
+QString addCustomerType(Database& db, const CustomerTypeInput& input, const Session& session) {
+  if (input.name.trimmed().isEmpty()) return u"请输入添加的客户类型"_qs;
+  const CheckedCustomerType checked = checkCustomerTypePrices(input);
+  if (!checked.refusal.isEmpty()) return checked.refusal;
+
+  CustomerTypeWriteLock lock(db);
+  Transaction work(db);
+  if (customerTypeExists(db, checked.type.name)) return u"已有重复的客户类型！！"_qs;
+  insertCustomerType(db, checked.type);
+  repriceCustomersOfType(db, checked.type.name, checked.type, session);
+  work.commit();
+  return {};
+}
+
+QString changeCustomerType(Database& db, const QString& oldName, const CustomerTypeInput& input,
+                           const Session& session) {
+  if (const QString refusal = priceChangeRefusal(session); !refusal.isEmpty()) return refusal;
+  if (input.name.trimmed().isEmpty()) return u"请输入修改后的客户类型"_qs;
+  const CheckedCustomerType checked = checkCustomerTypePrices(input);
+  if (!checked.refusal.isEmpty()) return checked.refusal;
+  const CustomerType& type = checked.type;
+
+  CustomerTypeWriteLock lock(db);
+  Transaction work(db);
+  if (!customerTypeExists(db, oldName)) return u"客户类型“%1”已不存在"_qs.arg(oldName);
+  const bool renamed = type.name != oldName;
+  if (renamed && customerTypeExists(db, type.name)) return duplicateCustomerTypeMessage(type.name);
+
+  // The customers are found by the old name, so they get the new amounts
+  // whether or not the type is renamed.
+  repriceCustomersOfType(db, oldName, type, session);
+  if (renamed)
+    db.exec(u"update 优惠设置 set 客户类型=:新客户类型 where 客户类型=:客户类型"_qs,
+            {{u"新客户类型"_qs, type.name}, {u"客户类型"_qs, oldName}});
+  updateCustomerTypeRow(db, oldName, type);
+  work.commit();
+  return {};
+}
+
+QString customerTypeDeleteRefusal(Database& db, const QString& name, const Session& session) {
+  if (const QString refusal = priceChangeRefusal(session); !refusal.isEmpty()) return refusal;
+  if (const qint64 customers = customersOfType(db, name); customers > 0)
+    return u"还有%1户客户属于客户类型“%2”，不能删除"_qs.arg(customers).arg(name);
+  return {};
+}
+
+QString deleteCustomerType(Database& db, const QString& name, const Session& session, bool* deleted) {
+  if (deleted) *deleted = false;
+  CustomerTypeWriteLock lock(db);
+  Transaction work(db);
+  if (const QString refusal = customerTypeDeleteRefusal(db, name, session); !refusal.isEmpty()) return refusal;
+  const int rows = db.exec(u"delete from 客户类型 where 客户类型=:客户类型"_qs, {{u"客户类型"_qs, name}});
+  work.commit();
+  if (deleted) *deleted = rows > 0;
+  return {};
+}
+
+}  // namespace hc
