@@ -35,7 +35,7 @@ bool exportWorkbook(QWidget* parent, const QString& suggestedName,
   const QString path = withWorkbookSuffix(chosen);
   if (!showErrors(parent, [&] { write(path); })) return false;
   if (Prompt::current().confirm(parent, u"导出完毕，是否用Excel打开？"_qs) && !opener()(path))
-    Prompt::current().warning(parent, u"excel不存在！"_qs);
+    Prompt::current().warning(parent, u"本机没有可以打开该工作簿的程序，文件已保存在：%1"_qs.arg(path));
   return true;
 }
 
