@@ -10,9 +10,10 @@
 
 #include "engine/access/operators.h"
 #include "engine/core/session.h"
+#include "gui/widgets/dialog_layout.h"
+#include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
-#include "gui/widgets/named.h"
 
 namespace hc {
 
@@ -40,13 +41,7 @@ Tcaozuoyuan_add::Tcaozuoyuan_add(Database& db, std::optional<qint64> id, QWidget
   fields->addRow(Label2, Edit2);
   fields->addRow(Label3, Edit3);
   fields->addRow(Label4, ComboBox1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(fields);
-  layout->addLayout(buttons);
+  layOutFormDialog(this, fields, {Button1, Button2});
 
   connect(Button1, &QPushButton::clicked, this, &Tcaozuoyuan_add::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tcaozuoyuan_add::Button2Click);

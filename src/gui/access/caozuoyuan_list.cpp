@@ -13,9 +13,9 @@
 #include "engine/access/rights.h"
 #include "engine/core/session.h"
 #include "gui/access/caozuoyuan_add.h"
+#include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
-#include "gui/widgets/named.h"
 
 namespace hc {
 namespace {

@@ -19,9 +19,10 @@
 #include "engine/core/sz_settings.h"
 #include "gui/access/apply_rights.h"
 #include "gui/mainwindow/main.h"
+#include "gui/widgets/dialog_layout.h"
+#include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
-#include "gui/widgets/named.h"
 
 namespace hc {
 namespace {
@@ -58,13 +59,7 @@ Tlogin::Tlogin(Database& db, QString szIniPath, TFmain& mainWindow, QWidget* par
   grid->addWidget(Edit2, 1, 1);
   grid->addWidget(Label2m, 2, 1);
   grid->addWidget(CheckBox1, 3, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid);
-  layout->addLayout(buttons);
+  layOutFormDialog(this, grid, {BitBtn1, BitBtn2});
   setMinimumWidth(360);
 
   showErrors(this, [&] { ComboBox1->addItems(operatorNames(db_)); });

@@ -9,9 +9,10 @@
 
 #include "engine/access/operators.h"
 #include "engine/core/session.h"
+#include "gui/widgets/dialog_layout.h"
+#include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
-#include "gui/widgets/named.h"
 
 namespace hc {
 
@@ -34,13 +35,7 @@ Txiugai_mima::Txiugai_mima(Database& db, QWidget* parent) : QDialog(parent), db_
   fields->addRow(Label1, Edit1);
   fields->addRow(Label2, Edit2);
   fields->addRow(Label3, Edit3);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(fields);
-  layout->addLayout(buttons);
+  layOutFormDialog(this, fields, {Button1, Button2});
 
   connect(Button1, &QPushButton::clicked, this, &Txiugai_mima::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Txiugai_mima::Button2Click);

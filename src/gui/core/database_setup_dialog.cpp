@@ -10,9 +10,9 @@
 
 #include "engine/core/data_module.h"
 #include "engine/core/database_setup.h"
+#include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
-#include "gui/widgets/named.h"
 
 namespace hc {
 namespace {

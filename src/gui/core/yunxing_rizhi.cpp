@@ -9,8 +9,8 @@
 
 #include "engine/core/run_log.h"
 #include "gui/widgets/data_grid.h"
-#include "gui/widgets/show_errors.h"
 #include "gui/widgets/named.h"
+#include "gui/widgets/show_errors.h"
 
 namespace hc {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "engine/core/session.h"
 #include "engine/masterdata/customer_types.h"
+#include "gui/widgets/dialog_layout.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
@@ -46,13 +47,7 @@ TFbiaozhun_xiugai::TFbiaozhun_xiugai(Database& db, QWidget* parent) : QDialog(pa
   auto* groups = new QHBoxLayout;
   groups->addWidget(typeGroup(this, u"原信息"_qs, {Edit1, Edit2, Edit5, Edit7}));
   groups->addWidget(typeGroup(this, u"修改后信息"_qs, {Edit3, Edit4, Edit6, Edit8}));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(groups);
-  layout->addLayout(buttons);
+  layOutFormDialog(this, groups, {Button1, Button2});
 
   connect(Button1, &QPushButton::clicked, this, &TFbiaozhun_xiugai::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFbiaozhun_xiugai::Button2Click);

@@ -10,6 +10,7 @@
 #include "engine/core/session.h"
 #include "engine/masterdata/area_renames.h"
 #include "engine/masterdata/areas.h"
+#include "gui/widgets/dialog_layout.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
@@ -32,13 +33,7 @@ TFxiugai_gongrezhan::TFxiugai_gongrezhan(Database& db, QWidget* parent) : QDialo
   auto* form = new QFormLayout;
   form->addRow(Label2, Editw);
   form->addRow(Label1, Editg);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
+  layOutFormDialog(this, form, {Button1, Button2});
 
   connect(Button1, &QPushButton::clicked, this, &TFxiugai_gongrezhan::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

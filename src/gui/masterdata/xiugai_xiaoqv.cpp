@@ -10,6 +10,7 @@
 
 #include "engine/masterdata/area_renames.h"
 #include "engine/masterdata/areas.h"
+#include "gui/widgets/dialog_layout.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
@@ -38,13 +39,7 @@ TFxiugai_xiaoqv::TFxiugai_xiaoqv(Database& db, QWidget* parent) : QDialog(parent
   form->addRow(Label2, Edit2);
   form->addRow(Label3, Edit3);
   form->addRow(Label4, ComboBox1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
+  layOutFormDialog(this, form, {Button1, Button2});
 
   connect(Button1, &QPushButton::clicked, this, &TFxiugai_xiaoqv::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
