@@ -229,7 +229,7 @@ QWidget* TFmain::buildSearchPanel() {
 
   connect(Button1, &QPushButton::clicked, this, &TFmain::search);
   for (QLineEdit* e : {Edit1, Edit3, Edit4, Edit5}) connect(e, &QLineEdit::returnPressed, this, &TFmain::search);
-  for (QLineEdit* e : {Edit2, Edit6, Edit7})
+  for (QLineEdit* e : {Edit2, Edit6, Edit7, ComboBox2->lineEdit()})
     connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
   return panel;
 }

@@ -203,6 +203,30 @@ TEST_P(MainWindowTest, BackupOnTheServerWritesAFileOnTheWorkstation) {
   EXPECT_EQ(dump.read(5), QByteArray("PGDMP"));
 }
 
+TEST_P(MainWindowTest, ExitQuestionCancelKeepsTheWindowOpen) {
+  TFmain& w = open();
+  w.show();
+  prompt_.answerConfirm(false);
+  w.close();
+  EXPECT_EQ(prompt_.lastText(), u"确实要退出吗？"_qs);
+  EXPECT_TRUE(w.isVisible());
+  prompt_.answerConfirm(true);
+  w.close();
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_P(MainWindowTest, AFailedTreeRefreshAsksToReconnectAndTriesAgain) {
+  TFmain& w = open();
+  db().exec(u"alter table 区域 rename to 区域旧"_qs);
+  prompt_.answerConfirm(true);
+  w.rebuildTree();
+  EXPECT_TRUE(prompt_.texts().contains(u"连接服务器超时，是否重新连接？"_qs));
+  EXPECT_EQ(prompt_.messages().last().kind, test::ScriptedPrompt::Kind::Error);  // the second try failed too
+  db().exec(u"alter table 区域旧 rename to 区域"_qs);
+  w.rebuildTree();
+  EXPECT_EQ(w.TreeView1->topLevelItem(0)->childCount(), 2);
+}
+
 HC_ON_BOTH_ENGINES(MainWindowTest);
 
 }  // namespace
