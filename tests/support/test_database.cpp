@@ -1,38 +1,18 @@
 #include "test_database.h"
 
-#include <QAtomicInt>
-#include <QCoreApplication>
 #include <QDir>
 
 #include "platform/db/db_error.h"
+#include "platform/db/scratch_catalogue.h"
 
 namespace hc::test {
 namespace {
 
-QString env(const char* name) { return qEnvironmentVariable(name); }
-
-QString uniqueDatabaseName() {
-  static QAtomicInt counter;
-  return QStringLiteral("hc_test_%1_%2")
-      .arg(QCoreApplication::applicationPid())
-      .arg(counter.fetchAndAddRelaxed(1));
-}
-
-bool ciRun() { return env("CI") == QStringLiteral("true"); }
+bool ciRun() { return qEnvironmentVariable("CI") == QStringLiteral("true"); }
 
 }  // namespace
 
-bool TestDatabase::postgresConfigured() { return !env("HEATCHARGE_TEST_PGHOST").isEmpty(); }
-
-ConnectionSettings TestDatabase::postgresServer(const QString& database) {
-  ConnectionSettings s;
-  s.engine = DbEngine::PostgreSQL;
-  s.host = env("HEATCHARGE_TEST_PGHOST");
-  s.port = env("HEATCHARGE_TEST_PGPORT").isEmpty() ? 5432 : env("HEATCHARGE_TEST_PGPORT").toInt();
-  s.user = env("HEATCHARGE_TEST_PGUSER");
-  s.database = database;
-  return s;
-}
+bool TestDatabase::postgresConfigured() { return privateServerConfigured(); }
 
 TestDatabase::TestDatabase(DbEngine engine) {
   if (engine == DbEngine::SQLite) {
@@ -45,11 +25,9 @@ TestDatabase::TestDatabase(DbEngine engine) {
     whyNot_ = QStringLiteral("HEATCHARGE_TEST_PGHOST is not set: no PostgreSQL server for the tests");
     return;
   }
-  settings_ = postgresServer(uniqueDatabaseName());
+  settings_ = privateServer(uniqueCatalogueName(QStringLiteral("hc_test")));
   try {
-    auto admin = Database::open(postgresServer(QStringLiteral("postgres")));
-    admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
-                    .arg(settings_.database));
+    createCatalogue(settings_.database);
     available_ = true;
   } catch (const DbError& e) {
     whyNot_ = e.message();
@@ -57,13 +35,7 @@ TestDatabase::TestDatabase(DbEngine engine) {
 }
 
 TestDatabase::~TestDatabase() {
-  if (!available_ || settings_.engine != DbEngine::PostgreSQL) return;
-  try {
-    auto admin = Database::open(postgresServer(QStringLiteral("postgres")));
-    admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(settings_.database));
-  } catch (const DbError&) {
-    // The server is going away with the test run anyway.
-  }
+  if (available_ && settings_.engine == DbEngine::PostgreSQL) dropCatalogue(settings_.database);
 }
 
 void EngineTest::SetUp() {

@@ -29,7 +29,6 @@ class TestDatabase {
   std::unique_ptr<Database> connect() const { return Database::open(settings_); }
 
   static bool postgresConfigured();
-  static ConnectionSettings postgresServer(const QString& database);
 
  private:
   QTemporaryDir dir_;
