@@ -182,6 +182,32 @@ TEST_P(CustomerTypeWindowsTest, ChangeDialogRenamesAndRepricesAndTheGridFollows)
   EXPECT_EQ(prompt.texts(), QStringList{kYearRefusal});
 }
 
+TEST_P(CustomerTypeWindowsTest, EachRoundingModeRepricesTheRenamedTypesCustomers) {
+  // 10.1 m² × 22.85 = 230.785
+  struct Case { const char16_t* mode; const char* fee; };
+  const Case cases[] = {{u"取整", "231"}, {u"四舍五入", "231"}, {u"角", "230.8"}, {u"角分", "230.79"}};
+  addType(u"类0"_qs, u"20"_qs);
+  db().exec(u"insert into 客户资料 (联系地址,客户类型,当前状态,供热面积) values ('1号', '类0', '使用', 101000)"_qs);
+  int n = 0;
+  for (const Case& c : cases) {
+    session().jisuan_jingdu = QString::fromUtf16(c.mode);
+    window->reloadTypes();
+    choose(u"类%1"_qs.arg(n));
+    click(window.get(), "Button3");
+    TFbiaozhun_xiugai* dialog = changeDialog();
+    ASSERT_NE(dialog, nullptr);
+    fill(dialog, "Edit3", u"类%1"_qs.arg(++n));
+    fill(dialog, "Edit4", u"22.85"_qs);
+    click(dialog, "Button1");
+    EXPECT_EQ(prompt.lastText(), u"修改完毕"_qs) << c.fee;
+    dropClosedWindows();
+    EXPECT_EQ(db().scalar(u"select 客户类型 from 客户资料"_qs).toString(), u"类%1"_qs.arg(n));
+    EXPECT_EQ(Money::fromRaw(db().scalar(u"select 热费金额 from 客户资料"_qs).toLongLong()),
+              Money::fromText(QString::fromLatin1(c.fee)))
+        << QString::fromUtf16(c.mode).toStdString();
+  }
+}
+
 TEST_P(CustomerTypeWindowsTest, DeleteAsksOnlyWhenTheTypeMayGo) {
   addType(u"甲"_qs, u"20"_qs);
   addType(u"乙"_qs, u"21"_qs);
