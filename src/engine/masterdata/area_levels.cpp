@@ -4,16 +4,14 @@ namespace hc {
 
 const AreaLevelInfo& areaLevelInfo(AreaLevel level) {
   static const QStringList names{u"供热站"_qs, u"小区名称"_qs, u"大楼名称"_qs, u"单元名称"_qs};
-  static const QStringList customer{u"客户地区"_qs, u"小区名称"_qs, u"大楼名称"_qs, u"单元"_qs};
   static const AreaLevelInfo levels[] = {
-      {u"区域"_qs, {u"区域"_qs}, customer.mid(0, 1), u"已有重复的区域设置！！"_qs, u"请输入供热站名称！！"_qs,
-       u"请选择供热站！！"_qs, u"该供热站还有客户，不能删除！！"_qs},
-      {u"小区信息"_qs, names.mid(0, 2), customer.mid(0, 2), u"已有重复的小区设置！！"_qs, u"请输入小区名称！！"_qs,
-       u"请选择小区！！"_qs, u"该小区还有客户，不能删除！！"_qs},
-      {u"大楼信息"_qs, names.mid(0, 3), customer.mid(0, 3), u"已有重复的大楼设置！！"_qs, u"请输入楼号！！"_qs,
-       u"请选择楼号！！"_qs, u"该楼号还有客户，不能删除！！"_qs},
-      {u"单元信息"_qs, names, customer, u"已有重复的单元设置！！"_qs, u"请输入单元名称！！"_qs, u"请选择单元！！"_qs,
-       u"该单元还有客户，不能删除！！"_qs},
+      {u"区域"_qs, {u"区域"_qs}, u"已有重复的区域设置！！"_qs, u"请输入供热站名称！！"_qs,
+       u"请选择供热站！！"_qs},
+      {u"小区信息"_qs, names.mid(0, 2), u"已有重复的小区设置！！"_qs, u"请输入小区名称！！"_qs,
+       u"请选择小区！！"_qs},
+      {u"大楼信息"_qs, names.mid(0, 3), u"已有重复的大楼设置！！"_qs, u"请输入楼号！！"_qs,
+       u"请选择楼号！！"_qs},
+      {u"单元信息"_qs, names, u"已有重复的单元设置！！"_qs, u"请输入单元名称！！"_qs, u"请选择单元！！"_qs},
   };
   return levels[int(level)];
 }

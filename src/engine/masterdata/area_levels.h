@@ -12,11 +12,9 @@ namespace hc {
 struct AreaLevelInfo {
   QString table;                // the level's own table
   QStringList columns;          // its name columns, station first
-  QStringList customerColumns;  // the same names in 客户资料
   QString duplicate;            // add of an existing place
   QString blankName;            // add or rename with an empty name
   QString blankChoice;          // add below an unchosen place of this level
-  QString inUse;                // delete while customers live there
 };
 
 const AreaLevelInfo& areaLevelInfo(AreaLevel level);

@@ -80,27 +80,11 @@ QString addArea(Database& db, AreaLevel level, const AreaPath& path) {
   return {};
 }
 
-QString areaDeleteRefusal(Database& db, AreaLevel level, const AreaPath& path) {
+void deleteArea(Database& db, AreaLevel level, const AreaPath& path) {
   const AreaLevelInfo& info = areaLevelInfo(level);
   QVariantMap params;
-  const QString where = matchNames(info.customerColumns, areaNames(path, level), params);
-  const bool inUse = db.scalar(u"select count(*) from 客户资料 where "_qs + where, params).toLongLong() > 0;
-  return inUse ? info.inUse : QString();
-}
-
-QString deleteArea(Database& db, AreaLevel level, const AreaPath& path) {
-  const QStringList names = areaNames(path, level);
-  Transaction transaction(db);
-  if (QString refusal = areaDeleteRefusal(db, level, path); !refusal.isEmpty()) return refusal;
-  // The levels below go too: a district of a deleted station would be out of reach.
-  for (AreaLevel below : kLevels) {
-    if (below < level) continue;
-    const AreaLevelInfo& info = areaLevelInfo(below);
-    QVariantMap params;
-    db.exec(u"delete from %1 where %2"_qs.arg(info.table, matchNames(info.columns, names, params)), params);
-  }
-  transaction.commit();
-  return {};
+  db.exec(u"delete from %1 where %2"_qs.arg(info.table, matchNames(info.columns, areaNames(path, level), params)),
+          params);
 }
 
 void setStationSortNumber(Database& db, const QString& station, std::optional<qint64> number) {

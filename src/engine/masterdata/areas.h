@@ -42,11 +42,9 @@ QStringList buildingNames(Database& db, const QString& station, const QString& d
 // ("已有重复的区域设置！！", "已有重复的小区设置！！", …).
 QString addArea(Database& db, AreaLevel level, const AreaPath& path);
 
-// Why the place may not be deleted (current customers still live in it), or empty.
-QString areaDeleteRefusal(Database& db, AreaLevel level, const AreaPath& path);
-// Deletes the place with everything below it (a station with its districts,
-// buildings and units), unless customers of the current year still live there.
-QString deleteArea(Database& db, AreaLevel level, const AreaPath& path);
+// Deletes the one row of the place in its level's table. The levels below it and
+// the customers naming it stay as they are (a station added again finds them).
+void deleteArea(Database& db, AreaLevel level, const AreaPath& path);
 
 // The sort number (排序编号) that orders the stations in the area tree; none clears it.
 void setStationSortNumber(Database& db, const QString& station, std::optional<qint64> number);

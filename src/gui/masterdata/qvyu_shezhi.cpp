@@ -260,17 +260,8 @@ void Tqvyu_shezhi::addPlace(AreaLevel level, const AreaPath& path) {
 void Tqvyu_shezhi::deleteChosen(AreaLevel level) {
   AreaPath path;
   if (!chosenPlace(level, path)) return;
-  QString refusal;
-  // A refusal comes before the question, so only a delete that can happen is asked about.
-  if (!showErrors(this, [&] { refusal = areaDeleteRefusal(db_, level, path); })) return;
-  if (refusal.isEmpty()) {
-    if (!Prompt::current().confirm(this, u"确实要删除吗？"_qs)) return;
-    if (!showErrors(this, [&] { refusal = deleteArea(db_, level, path); })) return;
-  }
-  if (!refusal.isEmpty()) {
-    Prompt::current().warning(this, refusal);
-    return;
-  }
+  if (!Prompt::current().confirm(this, u"确实要删除吗？"_qs)) return;
+  if (!showErrors(this, [&] { deleteArea(db_, level, path); })) return;
   areasWritten(level);
 }
 

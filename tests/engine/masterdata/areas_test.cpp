@@ -217,30 +217,24 @@ TEST_P(AreasTest, AFailingStatementRollsTheWholeRenameBack) {
   EXPECT_EQ(db().transactionDepth(), 0);
 }
 
-TEST_P(AreasTest, DeleteRefusesPlacesWithCustomersAndTakesTheLevelsBelowAlong) {
+TEST_P(AreasTest, DeleteRemovesOnlyThePlaceItself) {
   struct Case {
     AreaLevel level;
     AreaPath path;
-    QString refusal;  // empty: deleted
   };
+  // The station goes first: its districts, buildings, units and customers stay.
   for (const Case& c : {
-           Case{AreaLevel::Station, {u"一站"_qs}, u"该供热站还有客户，不能删除！！"_qs},
-           Case{AreaLevel::District, {u"一站"_qs, u"花园"_qs}, u"该小区还有客户，不能删除！！"_qs},
-           Case{AreaLevel::Building, {u"一站"_qs, u"花园"_qs, u"1号楼"_qs}, u"该楼号还有客户，不能删除！！"_qs},
-           Case{AreaLevel::Unit, {u"一站"_qs, u"花园"_qs, u"1号楼"_qs, u"1单元"_qs}, u"该单元还有客户，不能删除！！"_qs},
-           Case{AreaLevel::Unit, {u"一站"_qs, u"花园"_qs, u"1号楼"_qs, u"2单元"_qs}, {}},
-           Case{AreaLevel::Building, {u"一站"_qs, u"花园"_qs, u"2号楼"_qs}, {}},
-           Case{AreaLevel::Station, {u"空站"_qs}, {}},  // 花园 of the other stations stays
+           Case{AreaLevel::Station, {u"一站"_qs}},
+           Case{AreaLevel::District, {u"一站"_qs, u"花园"_qs}},
+           Case{AreaLevel::Building, {u"一站"_qs, u"花园"_qs, u"2号楼"_qs}},
+           Case{AreaLevel::Unit, {u"一站"_qs, u"花园"_qs, u"1号楼"_qs, u"1单元"_qs}},
        }) {
     const QStringList names = areaNames(c.path, c.level);
     SCOPED_TRACE(names.join(u'/').toStdString());
     Dump expected = dump();
-    if (c.refusal.isEmpty()) {
-      for (int i = int(c.level); i < kHierarchy.size(); ++i)
-        expected[kHierarchy[i]].removeIf([&](const QString& row) { return row.split(u'|').mid(0, names.size()) == names; });
-    }
-    EXPECT_EQ(areaDeleteRefusal(db(), c.level, c.path), c.refusal);
-    EXPECT_EQ(deleteArea(db(), c.level, c.path), c.refusal);
+    const QString& table = kHierarchy[int(c.level)];
+    expected[table].removeIf([&](const QString& row) { return row.split(u'|').mid(0, names.size()) == names; });
+    deleteArea(db(), c.level, c.path);
     EXPECT_EQ(dump(), expected);
   }
 }

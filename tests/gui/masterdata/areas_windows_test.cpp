@@ -205,7 +205,7 @@ TEST_P(AreasWindowTest, EachTabAddsUnderTheChosenPlaces) {
   EXPECT_EQ(changes->count(), 3);
 }
 
-TEST_P(AreasWindowTest, DeleteAsksFirstAndRefusesPlacesWithCustomers) {
+TEST_P(AreasWindowTest, DeleteAsksFirstAndRemovesOnlyThePlace) {
   openTab(2);
   chooseRow(2, u"二区|花园|5号楼"_qs);
   prompt.answerConfirm(false);
@@ -219,19 +219,13 @@ TEST_P(AreasWindowTest, DeleteAsksFirstAndRefusesPlacesWithCustomers) {
   EXPECT_EQ(changes->count(), 1);
 
   prompt.clear();
-  chooseRow(2, u"一区|花园|1号楼"_qs);
-  click(window.get(), "Button6");
-  EXPECT_EQ(prompt.texts(), QStringList{u"该楼号还有客户，不能删除！！"_qs});
-  EXPECT_EQ(gridRows(2), QStringList{u"一区|花园|1号楼"_qs});
-
-  prompt.clear();
   openTab(0);
   chooseRow(0, u"二区"_qs);
   click(window.get(), "Button2");
   EXPECT_EQ(prompt.texts(), QStringList{u"确实要删除吗？"_qs});
   EXPECT_EQ(gridRows(0), QStringList{u"一区"_qs});
   openTab(1);
-  EXPECT_EQ(gridRows(1), QStringList{u"一区|花园"_qs});  // its district went with it
+  EXPECT_EQ(gridRows(1), (QStringList{u"一区|花园"_qs, u"二区|花园"_qs}));  // its district stays
 }
 
 TEST_P(AreasWindowTest, DistrictDialogMovesTheDistrictAndStaysOpen) {
