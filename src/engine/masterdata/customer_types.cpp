@@ -15,10 +15,6 @@ CustomerType typeFrom(const QVariantList& row) {
           Money::fromRaw(row.value(2).toLongLong()), Money::fromRaw(row.value(3).toLongLong())};
 }
 
-qint64 customersOfType(Database& db, const QString& name) {
-  return db.scalar(u"select count(*) from 客户资料 where 客户类型=:客户类型"_qs, {{u"客户类型"_qs, name}}).toLongLong();
-}
-
 }  // namespace
 
 ResultTable customerTypeTable(Database& db) { return db.select(kSelectTypes + u"order by 客户类型"_qs); }
@@ -80,10 +76,8 @@ QString changeCustomerType(Database& db, const QString& oldName, const CustomerT
 }
 
 QString customerTypeDeleteRefusal(Database& db, const QString& name, const Session& session) {
-  if (const QString refusal = priceChangeRefusal(session); !refusal.isEmpty()) return refusal;
-  if (const qint64 customers = customersOfType(db, name); customers > 0)
-    return u"还有%1户客户属于客户类型“%2”，不能删除"_qs.arg(customers).arg(name);
-  return {};
+  // The customers of the type keep their copied prices; they are not checked.
+  return priceChangeRefusal(session);
 }
 
 QString deleteCustomerType(Database& db, const QString& name, const Session& session, bool* deleted) {

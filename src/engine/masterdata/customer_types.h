@@ -51,8 +51,7 @@ QString addCustomerType(Database& db, const CustomerTypeInput& input, const Sess
 QString changeCustomerType(Database& db, const QString& oldName, const CustomerTypeInput& input,
                            const Session& session);
 
-// Why `name` may not be deleted now (current year, customers still carrying
-// it); empty when it may.
+// Why `name` may not be deleted now (a current charge year exists); empty when it may.
 QString customerTypeDeleteRefusal(Database& db, const QString& name, const Session& session);
 // Checks again and deletes; `deleted` tells whether a row went.
 QString deleteCustomerType(Database& db, const QString& name, const Session& session, bool* deleted = nullptr);

@@ -247,7 +247,7 @@ TEST_P(CustomerTypesTest, ChangeRefusalsWriteNothing) {
   }
 }
 
-TEST_P(CustomerTypesTest, DeleteIsRefusedInACurrentYearAndWhileCustomersCarryTheType) {
+TEST_P(CustomerTypesTest, DeleteIsRefusedInACurrentYearOnly) {
   ASSERT_EQ(addType(u"甲"_qs, u"20"_qs), QString());
   ASSERT_EQ(addType(u"乙"_qs, u"20"_qs), QString());
   addCustomer(u"1号"_qs, u"甲"_qs, u"使用"_qs, "10");
@@ -261,15 +261,15 @@ TEST_P(CustomerTypesTest, DeleteIsRefusedInACurrentYearAndWhileCustomersCarryThe
   EXPECT_FALSE(deleted);
 
   settings.dangqian_niandu.clear();
-  EXPECT_EQ(customerTypeDeleteRefusal(db(), u"甲"_qs, settings), u"还有2户客户属于客户类型“甲”，不能删除"_qs);
-  EXPECT_EQ(deleteCustomerType(db(), u"甲"_qs, settings, &deleted), u"还有2户客户属于客户类型“甲”，不能删除"_qs);
-  EXPECT_FALSE(deleted);
   EXPECT_EQ(deleteCustomerType(db(), u"乙"_qs, settings, &deleted), QString());
   EXPECT_TRUE(deleted);
   EXPECT_EQ(deleteCustomerType(db(), u"乙"_qs, settings, &deleted), QString());
   EXPECT_FALSE(deleted);
-  ASSERT_EQ(customerTypes(db()).size(), 1);
-  EXPECT_EQ(customerTypes(db()).first().name, u"甲"_qs);
+  // Customers of a deleted type are not checked or changed.
+  EXPECT_EQ(deleteCustomerType(db(), u"甲"_qs, settings, &deleted), QString());
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(customerTypes(db()).isEmpty());
+  EXPECT_EQ(db().scalar(u"select count(*) from 客户资料 where 客户类型='甲'"_qs).toInt(), 2);
 }
 
 TEST_P(CustomerTypesTest, ExportedWorkbookImportsBackAsItWas) {
