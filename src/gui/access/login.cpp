@@ -89,6 +89,8 @@ void Tlogin::showEvent(QShowEvent* event) {
   }
   if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() == 800)
     Prompt::current().information(this, u"本软件推荐在1024*768或者更高分辨率下运行，否则可能会出现显示问题"_qs);
+  // The first operator is chosen already: the clerk types the password at once.
+  if (ComboBox1->count() > 0) Edit2->setFocus();
   if (s.isNetworkMode()) {
     setWindowTitle(u"登陆系统网络"_qs);
     main_.item(u"N25"_qs)->setVisible(false);
