@@ -14,9 +14,10 @@ namespace {
 
 const QString kRunSetup = u"请运行数据库设置程序 heatcharge-setup 进行设置。"_qs;
 
-std::unique_ptr<Database> openSqliteFile(const QString& file) {
+std::unique_ptr<Database> openSqliteFile(const QString& file, bool readOnly = false) {
   ConnectionSettings c;
   c.file = file;
+  c.readOnly = readOnly;
   return Database::open(c);
 }
 
@@ -46,7 +47,8 @@ std::unique_ptr<Database> DataModule::openCommands() {
     throw StartupError(StartupError::Kind::Configuration,
                        u"找不到升级命令库 %1，请重新安装本程序。"_qs.arg(file));
   try {
-    return openSqliteFile(file);
+    // Read only: the program folder may not be writable by the clerk.
+    return openSqliteFile(file, true);
   } catch (const DbError& e) {
     throw StartupError(StartupError::Kind::Configuration,
                        u"升级命令库 %1 无法打开：%2\n请重新安装本程序。"_qs.arg(file, e.message()));

@@ -48,7 +48,8 @@ void Database::openConnection() {
   if (settings_.engine == DbEngine::SQLite) {
     h.setDatabaseName(settings_.file);
     // Two programs on one file wait for each other instead of failing.
-    h.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    h.setConnectOptions(settings_.readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY")
+                                           : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
   } else {
     h.setHostName(settings_.host);
     h.setPort(settings_.port);
@@ -59,7 +60,7 @@ void Database::openConnection() {
   }
   if (!h.open()) throw DbError(h.lastError().text());
   transactionDepth_ = 0;
-  if (settings_.engine == DbEngine::SQLite) configureSqlite();
+  if (settings_.engine == DbEngine::SQLite && !settings_.readOnly) configureSqlite();
 }
 
 void Database::configureSqlite() {

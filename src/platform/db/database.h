@@ -15,6 +15,7 @@ class Query;
 struct ConnectionSettings {
   DbEngine engine = DbEngine::SQLite;
   QString file;      // SQLite: the database file
+  bool readOnly = false;  // SQLite: open without writing anything (a shipped file)
   QString host;      // PostgreSQL: host name or socket folder
   int port = 5432;
   QString user;

@@ -131,3 +131,20 @@ TEST_P(DatabaseTest, ANullTextBindsTheEmptyTextAndAnInvalidVariantBindsNull) {
 
 }  // namespace
 }  // namespace hc
+
+namespace hc {
+namespace {
+
+TEST(SqliteFile, AShippedFileOpensReadOnly) {
+  QTemporaryDir dir;
+  ConnectionSettings c;
+  c.file = dir.filePath(u"buding.db"_qs);
+  Database::open(c)->exec(u"create table 命令表 (版本号 text)"_qs);
+  c.readOnly = true;
+  auto shipped = Database::open(c);
+  EXPECT_EQ(shipped->scalar(u"select count(*) from 命令表"_qs).toInt(), 0);
+  EXPECT_THROW(shipped->exec(u"insert into 命令表 values ('1')"_qs), DbError);
+}
+
+}  // namespace
+}  // namespace hc
