@@ -27,14 +27,22 @@ QString readCurrentYear(Database& db) {
 
 namespace {
 
+// Sets the NULLs of `columns` to `value`: one pass over the table for all of them.
+void fillNulls(Database& db, const QString& table, const QStringList& columns, const QVariant& value) {
+  QStringList sets, anyNull;
+  for (const QString& c : columns) {
+    sets.append(u"%1=coalesce(%1,:值)"_qs.arg(c));
+    anyNull.append(c + u" is null"_qs);
+  }
+  db.exec(u"update %1 set %2 where %3"_qs.arg(table, sets.join(u','), anyNull.join(u" or "_qs)), {{u"值"_qs, value}});
+}
+
 void zeroNulls(Database& db, const QString& table, const QStringList& columns) {
-  for (const QString& c : columns)
-    db.exec(u"update %1 set %2=:%2 where %2 is null"_qs.arg(table, c), {{c, 0}});
+  fillNulls(db, table, columns, qint64(0));
 }
 
 void emptyNulls(Database& db, const QString& table, const QStringList& columns) {
-  for (const QString& c : columns)
-    db.exec(u"update %1 set %2=:空 where %2 is null"_qs.arg(table, c), {{u"空"_qs, QString()}});
+  fillNulls(db, table, columns, u""_qs);
 }
 
 // Copies columns of the customer row into rows of `table` that lack them.
@@ -51,7 +59,7 @@ void fillFromCustomer(Database& db, const QString& table, const QString& year) {
 
 NormalisationCounts normaliseOldData(Database& db, const QString& year) {
   Transaction tx(db);
-  zeroNulls(db, u"欠费明细表"_qs, {u"优惠金额"_qs});
+  zeroNulls(db, u"欠费明细表"_qs, {u"优惠金额"_qs, u"减免金额"_qs, u"滞纳金"_qs});
   db.exec(u"update 客户资料 set 当前状态=:当前状态1 where 当前状态 is null"_qs, {{u"当前状态1"_qs, u"联网"_qs}});
   zeroNulls(db, u"客户资料"_qs,
             {u"优惠金额"_qs, u"应收停供费"_qs, u"应收占网费"_qs, u"应收撤网费"_qs, u"开户减免"_qs, u"开户费"_qs,
@@ -59,7 +67,6 @@ NormalisationCounts normaliseOldData(Database& db, const QString& year) {
   zeroNulls(db, u"历史客户资料"_qs,
             {u"优惠金额"_qs, u"物业费减免"_qs, u"物业费已收"_qs, u"滞纳金"_qs, u"开户滞纳金"_qs, u"开户减免"_qs,
              u"减免金额"_qs, u"已缴费用"_qs});
-  zeroNulls(db, u"欠费明细表"_qs, {u"减免金额"_qs, u"滞纳金"_qs});
   emptyNulls(db, u"客户资料"_qs, {u"小区名称"_qs, u"大楼名称"_qs, u"单元"_qs});
   emptyNulls(db, u"历史客户资料"_qs, {u"小区名称"_qs, u"大楼名称"_qs, u"单元"_qs});
 

@@ -37,8 +37,10 @@ void DataModule::start() {
   session().yunxing_moshi = kf_.runMode;
   session().shujvku_ming = kf_.database;
 
-  openMain();
-  openScratch();
+  // One connection to the command database serves both upgrades.
+  const std::unique_ptr<Database> commands = openCommands();
+  openMain(*commands);
+  openScratch(*commands);
 }
 
 std::unique_ptr<Database> DataModule::openCommands() {
@@ -55,8 +57,7 @@ std::unique_ptr<Database> DataModule::openCommands() {
   }
 }
 
-void DataModule::openMain() {
-  auto commands = openCommands();
+void DataModule::openMain(Database& commands) {
   try {
     main_ = Database::open(mainConnection(kf_, folder_.mainDatabase()));
   } catch (const DbError& e) {
@@ -67,21 +68,20 @@ void DataModule::openMain() {
                            folder_.mainDatabase(), e.message(), kRunSetup));
   }
   try {
-    createdMain_ = installMainSchema(*main_, normaliseVersion(targetVersion(*commands, upgradeTargetWord(*main_))),
+    createdMain_ = installMainSchema(*main_, normaliseVersion(targetVersion(commands, upgradeTargetWord(*main_))),
                                      initialAdminPassword(folder_.szIni()));
-    upgradeMainDatabase(*main_, *commands);
+    upgradeMainDatabase(*main_, commands);
   } catch (const DbError& e) {
     throw StartupError(StartupError::Kind::Database,
                        u"数据库无法建立或升级：%1\n%2"_qs.arg(e.message(), kRunSetup));
   }
 }
 
-void DataModule::openScratch() {
-  auto commands = openCommands();
+void DataModule::openScratch(Database& commands) {
   try {
     scratch_ = openSqliteFile(folder_.scratchDatabase());
-    installScratchSchema(*scratch_, targetVersion(*commands, scratchTargetWord()));
-    upgradeScratchDatabase(*scratch_, *commands, *main_);
+    installScratchSchema(*scratch_, targetVersion(commands, scratchTargetWord()));
+    upgradeScratchDatabase(*scratch_, commands, *main_);
   } catch (const DbError& e) {
     throw StartupError(StartupError::Kind::Database,
                        u"本机临时数据库 %1 无法使用：%2\n可以删除该文件后重新启动本程序。"_qs.arg(

@@ -51,8 +51,8 @@ class DataModule {
   void reconnect();
 
  private:
-  void openMain();
-  void openScratch();
+  void openMain(Database& commands);
+  void openScratch(Database& commands);
   std::unique_ptr<Database> openCommands();
 
   DataFolder folder_;
