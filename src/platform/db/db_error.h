@@ -9,16 +9,23 @@ namespace hc {
 // box tells the clerk what the server said.
 class DbError : public std::runtime_error {
  public:
-  DbError(const QString& message, const QString& statement = {})
-      : std::runtime_error(message.toStdString()), message_(message), statement_(statement) {}
+  DbError(const QString& message, const QString& statement = {}, const QString& nativeCode = {})
+      : std::runtime_error(message.toStdString()), message_(message), statement_(statement),
+        nativeCode_(nativeCode) {}
 
   QString message() const { return message_; }
   // The statement text (never the bound values, which may hold secrets).
   QString statement() const { return statement_; }
+  // The engine's own code: SQLSTATE on PostgreSQL, the result code on SQLite.
+  QString nativeCode() const { return nativeCode_; }
+  // Another workstation's lock made the statement fail (deadlock, serialization
+  // failure, a busy SQLite file): the same work may succeed when tried again.
+  bool isConflict() const;
 
  private:
   QString message_;
   QString statement_;
+  QString nativeCode_;
 };
 
 }  // namespace hc

@@ -46,7 +46,7 @@ Query& Query::exec() {
     const QSqlError error = query_.lastError();
     QString message = error.databaseText().trimmed();
     if (message.isEmpty()) message = error.text();
-    throw DbError(message, namedSql_);
+    throw DbError(message, namedSql_, error.nativeErrorCode());
   }
   return *this;
 }

@@ -1,0 +1,14 @@
+#include "platform/db/db_error.h"
+
+namespace hc {
+
+bool DbError::isConflict() const {
+  // PostgreSQL: serialization_failure, deadlock_detected, lock_not_available.
+  if (nativeCode_ == u"40001" || nativeCode_ == u"40P01" || nativeCode_ == u"55P03") return true;
+  // SQLite: SQLITE_BUSY and SQLITE_LOCKED, with or without an extended code.
+  bool numeric = false;
+  const int code = nativeCode_.toInt(&numeric);
+  return numeric && ((code & 0xff) == 5 || (code & 0xff) == 6);
+}
+
+}  // namespace hc
