@@ -72,6 +72,16 @@ std::optional<CustomerRecord> loadArchivedRecord(Database& db, const QString& ad
                       {{u"联系地址"_qs, address}, {u"年度"_qs, year}});
 }
 
+QStringList unitNames(Database& db, const QString& station, const QString& district, const QString& building) {
+  QStringList names;
+  for (const QVariantList& row : db.select(u"select distinct 单元名称 from 单元信息 where 供热站=:供热站 and 小区名称=:小区名称 "
+                                           "and 大楼名称=:大楼名称 order by 单元名称"_qs,
+                                           {{u"供热站"_qs, station}, {u"小区名称"_qs, district}, {u"大楼名称"_qs, building}})
+                                     .rows)
+    names.append(row.value(0).toString());
+  return names;
+}
+
 Money heatingFeeForStatus(const QString& status, Money area, Money standard, const FeeSettings& settings) {
   return status == kStatusInUse ? heatingFee(area, standard, settings) : Money();
 }

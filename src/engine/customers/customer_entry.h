@@ -70,6 +70,9 @@ std::optional<CustomerRecord> findCustomerByAddress(Database& db, const QString&
 // The archived row of 历史客户资料 of this address and year.
 std::optional<CustomerRecord> loadArchivedRecord(Database& db, const QString& address, const QString& year);
 
+// The units (单元名称) of a building, for the pick list.
+QStringList unitNames(Database& db, const QString& station, const QString& district, const QString& building);
+
 // ---- derived values, as the clerk types ----
 
 // 热费金额 for a status: jingdu_chuli(area × standard) for "使用", 0 otherwise.

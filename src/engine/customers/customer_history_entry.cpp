@@ -150,14 +150,19 @@ SaveOutcome saveHistoricCustomer(Database& db, const HistoricSaveRequest& r, con
 
   const QStringList others = splitOtherYears(r.otherYears);
   if (rec.status == kStatusInUse) {
+    QStringList otherMessages;
     for (const QString& other : others) {
       if (!heatingFeeFree(db, entry.address, other)) continue;
       insertFeeItem(db, entry, other, fee_names::kHeating, entry.heatingFee);
       if (entry.heatingFee.isZero())
-        out.messages.append(others.size() == 1 ? u"插入了一条0元的欠费记录,位置116"_qs : u"插入了一条0元的欠费记录,位置117"_qs);
+        otherMessages.append(others.size() == 1 ? u"插入了一条0元的欠费记录,位置116"_qs : u"插入了一条0元的欠费记录,位置117"_qs);
       insertArchivedRow(db, rec, amounts, other, u"是"_qs);
-      out.messages.append(u"生成%1年度%2供暖年费"_qs.arg(other, entry.heatingFee.toString()));
+      otherMessages.append(u"生成%1年度%2供暖年费"_qs.arg(other, entry.heatingFee.toString()));
     }
+    // The other years are told right after the year's own heating fee; a new
+    // row's opening fee comes last.
+    const qsizetype at = editing ? out.messages.size() : qMin<qsizetype>(1, out.messages.size());
+    for (qsizetype i = 0; i < otherMessages.size(); ++i) out.messages.insert(at + i, otherMessages[i]);
   }
   tx.commit();
   return out;
