@@ -4,6 +4,7 @@
 #include "company_generator.h"
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
+#include "save_customer_bench.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
 #include "workbook_bench.h"
@@ -38,6 +39,7 @@ QList<Scenario> registry() {
   QList<Scenario> all{
       {u"generate"_qs, generate, verifyCompany},
       customerTypeChangeScenario(),
+      saveCustomerScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios();
 }

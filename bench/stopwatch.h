@@ -16,6 +16,12 @@ class Stopwatch {
     used_ = true;
   }
 
+  // A figure measured by the scenario itself (a median of several runs).
+  void addSeconds(double seconds) {
+    nanoseconds_ += qint64(seconds * 1e9);
+    used_ = true;
+  }
+
   double seconds() const { return double(nanoseconds_) / 1e9; }
   bool used() const { return used_; }
 
