@@ -66,16 +66,6 @@ bool has(const QList<Item>& items, const QString& name) {
 
 }  // namespace
 
-void insertFeeItem(Database& db, const CustomerEntry& e, const QString& year, const QString& feeName, Money amount) {
-  db.exec(u"insert into 欠费明细表 (联系地址,客户姓名,欠费金额,客户地区,交费年度,费用名称,费用金额,供热面积,供热标准,"
-          "滞纳金,上次收取滞纳金,客户类型,小区名称,减免金额,优惠金额,优惠比例) values (:联系地址,:客户姓名,:金额,:客户地区,"
-          ":交费年度,:费用名称,:金额,:供热面积,:供热标准,0,0,:客户类型,:小区名称,0,0,0)"_qs,
-          {{u"联系地址"_qs, e.address}, {u"客户姓名"_qs, e.name}, {u"客户地区"_qs, e.region},
-           {u"小区名称"_qs, e.district}, {u"客户类型"_qs, e.type}, {u"交费年度"_qs, year},
-           {u"费用名称"_qs, feeName}, {u"金额"_qs, raw(amount)}, {u"供热面积"_qs, raw(e.area)},
-           {u"供热标准"_qs, raw(e.standard)}});
-}
-
 FeeItemsResult regenerateArchivedFeeItems(Database& db, const ArchivedItemsRequest& r, const FeeSettings& s) {
   if (db.transactionDepth() == 0) throw std::logic_error("regenerateArchivedFeeItems needs the caller's transaction");
   const CustomerEntry& e = r.entry;

@@ -36,8 +36,4 @@ struct ArchivedItemsRequest {
 FeeItemsResult regenerateArchivedFeeItems(Database& db, const ArchivedItemsRequest& request,
                                           const FeeSettings& settings);
 
-// One fee item written as new (charged = owed, no late fee or reduction).
-void insertFeeItem(Database& db, const CustomerEntry& entry, const QString& year, const QString& feeName,
-                   Money amount);
-
 }  // namespace hc

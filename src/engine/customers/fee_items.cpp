@@ -139,11 +139,7 @@ void writeItem(Database& db, const FeeItemsRequest& r, const PlannedItem& item) 
       "减免金额=0,优惠金额=0,优惠比例=0 "
       "where 联系地址=:联系地址 and 交费年度=:交费年度 and 费用名称=:费用名称"_qs,
       p);
-  if (updated > 0) return;
-  db.exec(u"insert into 欠费明细表 (联系地址,客户姓名,欠费金额,客户地区,交费年度,费用名称,费用金额,供热面积,供热标准,"
-          "滞纳金,上次收取滞纳金,客户类型,小区名称,减免金额,优惠金额,优惠比例) values (:联系地址,:客户姓名,:金额,:客户地区,"
-          ":交费年度,:费用名称,:金额,:供热面积,:供热标准,0,0,:客户类型,:小区名称,0,0,0)"_qs,
-          p);
+  if (updated == 0) insertFeeItem(db, e, r.chargeYear, item.name, item.amount);
 }
 
 // The fee columns of the customer row follow the items just written.
@@ -151,6 +147,7 @@ void updateCustomerRow(Database& db, const FeeItemsRequest& r, const Plan& plan)
   const bool isNew = !r.opening.has_value();
   const PlannedItem* opening = plan.find(fee_names::kOpening);
   QVariantMap p{{u"联系地址"_qs, r.entry.address},
+                {u"交费年度"_qs, r.chargeYear},
                 {u"是否欠费"_qs, yesNo(plan.owes())},
                 {u"新开户"_qs, yesNo(r.boxes.newAccount)},
                 {u"是否欠开户费"_qs, yesNo(opening != nullptr)},
@@ -158,7 +155,7 @@ void updateCustomerRow(Database& db, const FeeItemsRequest& r, const Plan& plan)
                 {u"应收停供费"_qs, raw(plan.amountOf(fee_names::kStopHeating))},
                 {u"应收撤网费"_qs, raw(plan.amountOf(fee_names::kWithdrawal))},
                 {u"应收占网费"_qs, raw(plan.amountOf(fee_names::kOccupancy))}};
-  QStringList sets{u"是否欠费=:是否欠费"_qs,     u"已缴费用=0"_qs,           u"新开户=:新开户"_qs,
+  QStringList sets{u"是否欠费=:是否欠费"_qs,     u"已缴费用=(select coalesce(sum(交费金额),0) from 交费明细表 where 联系地址=:联系地址 and 交费年度=:交费年度)"_qs,           u"新开户=:新开户"_qs,
                    u"是否欠开户费=:是否欠开户费"_qs, u"开户费=:开户费"_qs,       u"应收停供费=:应收停供费"_qs,
                    u"应收撤网费=:应收撤网费"_qs, u"应收占网费=:应收占网费"_qs};
   // The opening date moves only when an account is opened now.
@@ -175,6 +172,16 @@ void updateCustomerRow(Database& db, const FeeItemsRequest& r, const Plan& plan)
 }
 
 }  // namespace
+
+void insertFeeItem(Database& db, const CustomerEntry& e, const QString& year, const QString& feeName, Money amount) {
+  db.exec(u"insert into 欠费明细表 (联系地址,客户姓名,欠费金额,客户地区,交费年度,费用名称,费用金额,供热面积,供热标准,"
+          "滞纳金,上次收取滞纳金,客户类型,小区名称,减免金额,优惠金额,优惠比例) values (:联系地址,:客户姓名,:金额,:客户地区,"
+          ":交费年度,:费用名称,:金额,:供热面积,:供热标准,0,0,:客户类型,:小区名称,0,0,0)"_qs,
+          {{u"联系地址"_qs, e.address}, {u"客户姓名"_qs, e.name}, {u"客户地区"_qs, e.region},
+           {u"小区名称"_qs, e.district}, {u"客户类型"_qs, e.type}, {u"交费年度"_qs, year},
+           {u"费用名称"_qs, feeName}, {u"金额"_qs, raw(amount)}, {u"供热面积"_qs, raw(e.area)},
+           {u"供热标准"_qs, raw(e.standard)}});
+}
 
 Money customerTypeOpeningFeePrice(Database& db, const QString& type) {
   return Money::fromRaw(

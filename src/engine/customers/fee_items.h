@@ -92,6 +92,10 @@ class FeeItemsRefused : public std::runtime_error {
 // a property fee was paid. Any other failure throws; the caller rolls back.
 FeeItemsResult regenerateFeeItems(Database& db, const FeeItemsRequest& request, const FeeSettings& settings);
 
+// One fee item written as new (charged = owed, no late fee or reduction).
+void insertFeeItem(Database& db, const CustomerEntry& entry, const QString& year, const QString& feeName,
+                   Money amount);
+
 // The opening-fee unit price of a customer type; 0 for a type without a row.
 Money customerTypeOpeningFeePrice(Database& db, const QString& type);
 

@@ -228,6 +228,8 @@ TEST_P(FeeItemsTest, AnEditRewritesTheYearsItemsByStatus) {
     EXPECT_EQ(money(row, u"开户费"_qs), c.items.value(u"开户费"_qs));
     EXPECT_EQ(row[u"是否欠开户费"_qs], c.boxes.openingFee ? u"是"_qs : u"否"_qs);
     EXPECT_EQ(row[u"开户日期"_qs], c.boxes.openingFee ? u"2025-11-01"_qs : u"2019-09-01"_qs);
+    // The recorded property payment stays in the paid total.
+    EXPECT_EQ(money(row, u"已缴费用"_qs), m("100"));
     // A changed status drops the old discounts; the late fees of the row stay.
     EXPECT_EQ(money(row, u"减免金额"_qs), inUse ? m("7") : Money());
     EXPECT_EQ(money(row, u"优惠比例"_qs), inUse ? m("7") : Money());
