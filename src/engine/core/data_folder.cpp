@@ -4,8 +4,43 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hc {
+namespace {
+
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+// Every file of the folder that only its user may read: the database and its
+// WAL companions, the scratch database, and the ini files (kf.ini holds the
+// server password).
+QStringList privateFileNames() {
+  QStringList names{u"kf.ini"_qs, u"sz.ini"_qs};
+  for (const QString& db : {u"gn.db"_qs, u"temp.db"_qs}) names << db << db + u"-wal"_qs << db + u"-shm"_qs;
+  return names;
+}
+
+}  // namespace
+
+void narrowToOwner(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st;
+  if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const mode_t mode = st.st_mode & 07777;
+  if ((mode & ~kOwnerOnly) != 0) ::chmod(native.constData(), mode & kOwnerOnly);
+}
+
+void createPrivateFile(const QString& path) {
+  // Created with its final mode, so no other user can open it even for a moment.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  narrowToOwner(path);
+}
 
 DataFolder DataFolder::resolve(const QStringList& arguments) {
   const qsizetype i = arguments.indexOf(u"--data"_qs);
@@ -18,15 +53,24 @@ DataFolder DataFolder::resolve(const QStringList& arguments) {
 QString DataFolder::file(const QString& name) const { return QDir(path_).filePath(name); }
 
 bool DataFolder::prepare(QString* error) const {
-  if (!QDir().mkpath(path_)) {
-    if (error) *error = u"无法创建数据文件夹 %1，请检查文件夹权限或用 --data 指定其他文件夹。"_qs.arg(path_);
-    return false;
+  if (!QFileInfo(path_).isDir()) {
+    // For this user alone: the folder holds the database and the server password.
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QDir().mkdir(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QFileInfo(path_).isDir()) {  // another program may have made it meanwhile
+      if (error)
+        *error = u"无法创建数据文件夹 %1，请修改其上级文件夹的权限，或用 --data 指定其他文件夹。"_qs.arg(path_);
+      return false;
+    }
   }
   QTemporaryFile probe(QDir(path_).filePath(u"写入检查_XXXXXX"_qs));
   if (!probe.open()) {
-    if (error) *error = u"数据文件夹 %1 不能写入，请检查文件夹权限或用 --data 指定其他文件夹。"_qs.arg(path_);
+    if (error)
+      *error = u"数据文件夹 %1 不能写入，请修改该文件夹的权限，使当前用户可以读写，或用 --data 指定其他文件夹。"_qs.arg(
+          path_);
     return false;
   }
+  for (const QString& name : privateFileNames()) narrowToOwner(file(name));
   return true;
 }
 

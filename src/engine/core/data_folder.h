@@ -18,14 +18,22 @@ class DataFolder {
   QString mainDatabase() const { return file(u"gn.db"_qs); }
   QString scratchDatabase() const { return file(u"temp.db"_qs); }
 
-  // Creates the folder if needed and proves it can be written; false with a
-  // Chinese message otherwise.
+  // Creates the folder if needed (for its user only, 0700) and proves it can be
+  // written; false with a Chinese message otherwise. Private files found wider
+  // than owner read and write are narrowed to it.
   bool prepare(QString* error) const;
 
  private:
   QString file(const QString& name) const;
   QString path_;
 };
+
+// Makes an existing file readable and writable by its owner only, when it allows
+// more than that; a narrower mode is left alone.
+void narrowToOwner(const QString& path);
+// Creates `path` empty with owner read and write only (0600), or narrows it as
+// above when it exists. Called before SQLite or an ini writer creates the file.
+void createPrivateFile(const QString& path);
 
 // Where the shipped files are (buding.db, icons, pictures, report templates):
 // $HEATCHARGE_RESOURCES, else the folder "resources" beside the program.

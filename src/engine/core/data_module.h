@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/kf_settings.h"
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 
 namespace hc {
 
@@ -21,6 +23,9 @@ class StartupError : public std::runtime_error {
   StartupError(Kind kind, const QString& message)
       : std::runtime_error(message.toStdString()), kind_(kind), message_(message) {}
   Kind kind() const { return kind_; }
+  // Only an unreachable server is mended by the database-setup tool; a damaged
+  // file or a folder without rights would fail there the same way.
+  bool opensSetupTool() const { return kind_ == Kind::ServerUnreachable; }
   QString message() const { return message_; }
 
  private:
@@ -47,11 +52,17 @@ class DataModule {
   // True when start() created the main schema in an empty database.
   bool createdMainSchema() const { return createdMain_; }
 
-  // Closes and opens the main connection again.
+  // Called when another program is creating or upgrading the database, before
+  // start() waits for it (the welcome window says so).
+  void setUpgradeWaitNotice(std::function<void()> notice) { onUpgradeWait_ = std::move(notice); }
+
+  // Closes and opens the main connection again; throws DbError with a Chinese
+  // sentence before the engine's text.
   void reconnect();
 
  private:
   void openMain(Database& commands);
+  void openServer(Database& commands);
   void openScratch(Database& commands);
   std::unique_ptr<Database> openCommands();
 
@@ -61,6 +72,24 @@ class DataModule {
   std::unique_ptr<Database> main_;
   std::unique_ptr<Database> scratch_;
   bool createdMain_ = false;
+  std::function<void()> onUpgradeWait_;
 };
+
+// Creates the schema of an empty main database and runs the upgrade, under the
+// upgrade lock so that two workstations starting at once install and upgrade
+// once. `onWait` is called first when another program holds the lock. Returns
+// true when it created the schema; throws DbError or ForeignDatabase.
+bool prepareMainDatabase(Database& main, Database& commands, const QString& adminPassword,
+                         const std::function<void()>& onWait = {});
+// The same for the workstation's scratch database.
+void prepareScratchDatabase(Database& scratch, Database& commands, Database& main,
+                            const std::function<void()>& onWait = {});
+
+// The clerk's message for a SQLite file that cannot be used: busy with another
+// program, not a database, without rights, or otherwise; it names the file and
+// ends with the engine's text.
+QString sqliteFileProblem(const QString& file, const DbError& e);
+// The message for a database that holds other tables but none of this system's.
+QString foreignDatabaseMessage(const QString& where, bool network);
 
 }  // namespace hc

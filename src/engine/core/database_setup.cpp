@@ -6,6 +6,7 @@
 namespace hc {
 
 void testConnection(const KfSettings& settings, const DataFolder& folder) {
+  if (!settings.isNetwork()) createPrivateFile(folder.mainDatabase());
   Database::open(mainConnection(settings, folder.mainDatabase()));
 }
 

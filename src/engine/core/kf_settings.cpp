@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include "engine/core/data_folder.h"
 #include "engine/core/scrambler.h"
 #include "platform/ini/ini_file.h"
 
@@ -61,6 +62,7 @@ bool writeKfIni(const QString& path, const KfSettings& s, QString* error) {
   ini.setValue(u"用户名"_qs, kKey, s.user);
   ini.setValue(u"密码"_qs, kKey, jiami(s.password));
   ini.setValue(u"数据库名"_qs, kKey, s.database);
+  createPrivateFile(path);  // it holds the server password; saving keeps the mode
   return ini.save(error);
 }
 

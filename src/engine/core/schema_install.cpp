@@ -2,6 +2,7 @@
 
 #include "engine/access/password_hash.h"
 #include "engine/core/schema.h"
+#include "platform/db/advisory_lock.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 
@@ -41,8 +42,12 @@ void createSingleRowSettings(Database& db) {
 QString fullRights() { return QString(20, u'1'); }
 
 bool installMainSchema(Database& db, const QString& version, const QString& adminPassword) {
-  if (db.tableExists(u"版本号"_qs)) return false;
+  // The check and the install hold the write lock (SQLite) or the upgrade lock
+  // (PostgreSQL) together, so of two programs starting at once only one installs.
   Transaction tx(db);
+  AdvisoryLock lock(db, LockKey::Upgrade);
+  if (db.tableExists(u"版本号"_qs)) return false;
+  if (db.tableCount() > 0) throw ForeignDatabase();
   createTables(db, SchemaLocation::Main);
   recordVersion(db, version);
   createSingleRowSettings(db);
@@ -52,8 +57,8 @@ bool installMainSchema(Database& db, const QString& version, const QString& admi
 }
 
 bool installScratchSchema(Database& scratch, const QString& version) {
-  if (scratch.tableExists(u"版本号"_qs)) return false;
   Transaction tx(scratch);
+  if (scratch.tableExists(u"版本号"_qs)) return false;
   createTables(scratch, SchemaLocation::Scratch);
   recordVersion(scratch, version);
   tx.commit();

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/run_log.h"
+#include "platform/db/advisory_lock.h"
+#include "platform/db/conflict_retry.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 
 namespace hc {
 namespace {
-
-constexpr qint64 kUpgradeLockKey = 7320151;  // any fixed number shared by all workstations
 
 QString stripLeadingZeros(QString digits) {
   qsizetype i = 0;
@@ -26,47 +27,68 @@ QString currentVersion(Database& db) {
   return rows.rows.isEmpty() ? QString() : normaliseVersion(rows.rows.first().value(0).toString());
 }
 
+// Inside the version's transaction, so the table never holds two rows.
 void recordVersion(Database& db, const QString& version) {
   db.exec(u"delete from 版本号"_qs);
   db.exec(u"insert into 版本号 (版本号) values (:版本号)"_qs, {{u"版本号"_qs, version}});
 }
 
-// Runs the pending statements one by one; a failure is logged and skipped.
-UpgradeResult runCommands(Database& target, Database& logDb, const QList<UpgradeCommand>& commands,
-                          const QString& word) {
+// The pending rows cut into runs of one version each, oldest first.
+QList<QList<UpgradeCommand>> byVersion(const QList<UpgradeCommand>& pending) {
+  QList<QList<UpgradeCommand>> out;
+  for (const UpgradeCommand& c : pending) {
+    if (out.isEmpty() || compareVersions(out.last().first().version, c.version) != 0)
+      out.append(QList<UpgradeCommand>());
+    out.last().append(c);
+  }
+  return out;
+}
+
+// One version's statements and its version row commit together, so a program
+// killed halfway leaves the version before it and the next start runs this one
+// once. The version is read again under the write lock: another program may
+// have run it meanwhile, or may already be further (the version never falls).
+// A failing statement is rolled back to its savepoint, logged and skipped.
+UpgradeResult runVersion(Database& target, Database& logDb, const QList<UpgradeCommand>& commands,
+                         const QString& recorded, const QString& word) {
   UpgradeResult result;
+  Transaction tx(target);
+  if (compareVersions(recorded, currentVersion(target)) <= 0) return result;
   for (const UpgradeCommand& c : commands) {
     try {
+      Transaction statement(target);
       target.exec(c.statement);
+      statement.commit();
       ++result.ran;
     } catch (const DbError& e) {
+      if (e.isConflict()) throw;  // the whole version is tried again
       ++result.failed;
       writeRunLog(logDb, u"系统"_qs, u"升级语句失败"_qs,
                   u"版本号 %1（%2）：%3"_qs.arg(c.version, word, e.message()));
     }
   }
+  recordVersion(target, recorded);
+  tx.commit();
   return result;
 }
 
-// Holds the cross-workstation upgrade lock for its lifetime (PostgreSQL only).
-class UpgradeLock {
- public:
-  explicit UpgradeLock(Database& db) : db_(db) {
-    if (!db_.dialect().lockStatement().isEmpty())
-      db_.exec(db_.dialect().lockStatement(), {{u"锁"_qs, kUpgradeLockKey}});
+// Runs every version above the target's own up to the newest for `word`.
+// `normalised`: the main database records versions without points, the scratch
+// database as the command database writes them.
+UpgradeResult runPending(Database& target, Database& logDb, Database& commands, const QString& word,
+                         bool normalised) {
+  const QString newest = targetVersion(commands, word);
+  UpgradeResult total;
+  for (const QList<UpgradeCommand>& version :
+       byVersion(pendingCommands(commands, word, currentVersion(target), newest))) {
+    const QString recorded = normalised ? normaliseVersion(version.first().version) : version.first().version;
+    const UpgradeResult r =
+        retryOnConflict(target, [&] { return runVersion(target, logDb, version, recorded, word); });
+    total.ran += r.ran;
+    total.failed += r.failed;
   }
-  ~UpgradeLock() {
-    try {
-      if (!db_.dialect().unlockStatement().isEmpty())
-        db_.exec(db_.dialect().unlockStatement(), {{u"锁"_qs, kUpgradeLockKey}});
-    } catch (const DbError&) {
-      // The lock goes with the session if the connection is gone.
-    }
-  }
-
- private:
-  Database& db_;
-};
+  return total;
+}
 
 }  // namespace
 
@@ -122,25 +144,41 @@ QList<UpgradeCommand> pendingCommands(Database& commands, const QString& word, c
 }
 
 UpgradeResult upgradeMainDatabase(Database& main, Database& commands) {
-  UpgradeLock lock(main);
-  const QString word = upgradeTargetWord(main);
-  const QString target = normaliseVersion(targetVersion(commands, word));
-  const QString current = currentVersion(main);
-  const UpgradeResult result = runCommands(main, main, pendingCommands(commands, word, current, target), word);
-  recordVersion(main, target);
-  return result;
+  // PostgreSQL: one workstation upgrades at a time, across all versions.
+  AdvisoryLock lock(main, LockKey::Upgrade);
+  return runPending(main, main, commands, upgradeTargetWord(main), true);
 }
 
 UpgradeResult upgradeScratchDatabase(Database& scratch, Database& commands, Database& main) {
   // An older scratch file may lack the version table; create it and go on at once,
   // so this run already has the scratch tables.
-  if (!scratch.tableExists(u"版本号"_qs)) scratch.exec(u"create table 版本号 (版本号 varchar (55))"_qs);
-  const QString word = scratchTargetWord();
-  const QString target = targetVersion(commands, word);
-  const QString current = currentVersion(scratch);
-  const UpgradeResult result = runCommands(scratch, main, pendingCommands(commands, word, current, target), word);
-  recordVersion(scratch, target);
-  return result;
+  scratch.exec(u"create table if not exists 版本号 (版本号 varchar (55))"_qs);
+  return runPending(scratch, main, commands, scratchTargetWord(), false);
+}
+
+void noticeUpgradeWait(Database& db, const std::function<void()>& onWait) {
+  if (!onWait || db.transactionDepth() > 0) return;
+  if (db.dialect().isPostgres()) {
+    const QVariantMap key{{u"锁"_qs, qint64(LockKey::Upgrade)}};
+    if (!db.scalar(u"select pg_try_advisory_lock(:锁)"_qs, key).toBool()) {
+      onWait();
+      return;
+    }
+    db.exec(u"select pg_advisory_unlock(:锁)"_qs, key);
+    return;
+  }
+  // SQLite: ask for the write lock without waiting.
+  bool busy = false;
+  db.exec(u"PRAGMA busy_timeout=0"_qs);
+  try {
+    db.exec(db.dialect().beginWrite());
+    db.exec(u"ROLLBACK"_qs);
+  } catch (const DbError& e) {
+    if (!e.isConflict()) throw;
+    busy = true;
+  }
+  db.exec(u"PRAGMA busy_timeout=%1"_qs.arg(db.settings().busyTimeoutMs));
+  if (busy) onWait();
 }
 
 }  // namespace hc

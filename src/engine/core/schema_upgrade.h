@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace hc {
 
@@ -33,14 +34,22 @@ struct UpgradeResult {
   int failed = 0;
 };
 
-// Brings the main database up to the newest version of the command database.
-// A failing statement is skipped and written to the run log with its version and
-// the engine's message; the version reached is recorded in 版本号 either way.
-// On PostgreSQL one workstation upgrades at a time.
+// Brings the main database up to the newest version of the command database,
+// one transaction per version holding its statements and its version row. A
+// failing statement is skipped and written to the run log with its version and
+// the engine's message; its version is recorded as reached all the same. The
+// recorded version only rises: an older program finds nothing to do. One program
+// upgrades at a time (PostgreSQL: the upgrade lock; SQLite: the write lock), and
+// each version is checked again under the lock, so it runs once.
 UpgradeResult upgradeMainDatabase(Database& main, Database& commands);
 
 // The same for the workstation's scratch database; failures are logged into the
 // main database's run log.
 UpgradeResult upgradeScratchDatabase(Database& scratch, Database& commands, Database& main);
+
+// Calls `onWait` when another program holds the upgrade lock (PostgreSQL) or the
+// write lock (SQLite) right now, so the caller can say why it waits before it
+// takes the lock and waits for real.
+void noticeUpgradeWait(Database& db, const std::function<void()>& onWait);
 
 }  // namespace hc

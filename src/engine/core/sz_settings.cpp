@@ -1,5 +1,6 @@
 #include "engine/core/sz_settings.h"
 
+#include "engine/core/data_folder.h"
 #include "engine/core/session.h"
 #include "platform/ini/ini_file.h"
 
@@ -41,6 +42,7 @@ bool writeRemoteWorkstation(const QString& szIniPath, bool remote, QString* erro
   IniFile ini(szIniPath);
   if (!ini.load(error)) return false;
   ini.setValue(u"本机为远程分机"_qs, kKey, remote ? u"是"_qs : u"否"_qs);
+  createPrivateFile(szIniPath);  // saving keeps the mode
   return ini.save(error);
 }
 

@@ -32,20 +32,33 @@ void launchSetupTool(const QString& dataFolder) {
 int runHeatcharge(QApplication& app) {
   prepareApplication(app);
   DataModule dm(DataFolder::resolve(app.arguments()), resourceFolder());
+  std::unique_ptr<Twelcome> welcome;
+  const auto showWelcome = [&] {
+    if (!welcome) {
+      welcome = std::make_unique<Twelcome>(dm.folder().szIni(),
+                                           QDir(resourceFolder()).filePath(u"pictures/main.jpg"_qs));
+      welcome->show();
+    }
+    welcome->repaint();
+    app.processEvents();
+  };
+  // The wait for another program's upgrade blocks; say why before it starts.
+  dm.setUpgradeWaitNotice([&] {
+    showWelcome();
+    welcome->showNotice(u"正在升级数据库，请稍候"_qs);
+    app.processEvents();
+  });
   try {
     dm.start();
   } catch (const StartupError& e) {
+    welcome.reset();
     Prompt::current().error(nullptr, e.message());
-    if (e.kind() != StartupError::Kind::Database || session().isNetworkMode())
-      launchSetupTool(dm.folder().path());
+    if (e.opensSetupTool()) launchSetupTool(dm.folder().path());
     return 1;
   }
 
-  auto welcome = std::make_unique<Twelcome>(dm.folder().szIni(),
-                                            QDir(resourceFolder()).filePath(u"pictures/main.jpg"_qs));
-  welcome->show();
-  welcome->repaint();
-  app.processEvents();
+  showWelcome();
+  welcome->showNotice(QString());
   Prompt::setCaption(session().caption());
 
   TFmain mainWindow(dm);

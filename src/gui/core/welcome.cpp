@@ -61,6 +61,7 @@ Twelcome::Twelcome(const QString& szIniPath, const QString& picturePath, QWidget
                                                       Qt::SmoothTransformation));
   Label1 = overlayLabel(this, "Label1", 170, 18);
   Label2 = overlayLabel(this, "Label2", 270, 14);
+  Label3 = overlayLabel(this, "Label3", 220, 16);
 
   Session& s = session();
   loadBrandingSettings(szIniPath, s);
@@ -73,6 +74,11 @@ Twelcome::Twelcome(const QString& szIniPath, const QString& picturePath, QWidget
   }
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
+}
+
+void Twelcome::showNotice(const QString& text) {
+  Label3->setText(text);
+  repaint();
 }
 
 }  // namespace hc

@@ -14,9 +14,13 @@ class Twelcome : public QDialog {
  public:
   Twelcome(const QString& szIniPath, const QString& picturePath, QWidget* parent = nullptr);
 
+  // A line under the picture saying what the start waits for ("正在升级数据库，请稍候").
+  void showNotice(const QString& text);
+
   QLabel* Image1;
   QLabel* Label1;
   QLabel* Label2;
+  QLabel* Label3;
 };
 
 }  // namespace hc

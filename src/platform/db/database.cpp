@@ -1,8 +1,12 @@
 #include "platform/db/database.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
+#include <atomic>
+#include <unistd.h>
 
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
@@ -14,6 +18,8 @@ QString nextConnectionName() {
   static QAtomicInt counter;
   return QStringLiteral("hc-connection-%1").arg(counter.fetchAndAddRelaxed(1));
 }
+
+std::atomic<int> statementsBeforeExit{0};
 
 QString driverName(DbEngine engine) {
   return engine == DbEngine::PostgreSQL ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
@@ -34,6 +40,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings) {
 }
 
 Database::~Database() {
+  releaseFailedStatements();
   {
     QSqlDatabase handle = QSqlDatabase::database(connectionName_, false);
     if (handle.isOpen()) handle.close();
@@ -48,8 +55,9 @@ void Database::openConnection() {
   if (settings_.engine == DbEngine::SQLite) {
     h.setDatabaseName(settings_.file);
     // Two programs on one file wait for each other instead of failing.
-    h.setConnectOptions(settings_.readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY")
-                                           : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings_.busyTimeoutMs);
+    if (settings_.readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    h.setConnectOptions(options);
   } else {
     h.setHostName(settings_.host);
     h.setPort(settings_.port);
@@ -58,20 +66,64 @@ void Database::openConnection() {
     h.setDatabaseName(settings_.database);
     h.setConnectOptions(QStringLiteral("connect_timeout=5"));
   }
-  if (!h.open()) throw DbError(h.lastError().text());
+  if (!h.open()) throw DbError(h.lastError().text(), {}, h.lastError().nativeErrorCode());
   transactionDepth_ = 0;
   if (settings_.engine == DbEngine::SQLite && !settings_.readOnly) configureSqlite();
 }
 
 void Database::configureSqlite() {
+  // The wait comes first: on a new file the very first statement may meet
+  // another program that is creating the database.
+  exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(settings_.busyTimeoutMs));
   // WAL lets readers go on while a payment is written; FULL makes a committed
-  // payment survive a power cut. The first statement also proves the file is a
-  // database at all.
-  exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+  // payment survive a power cut.
+  switchToWal();
   exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
+void Database::switchToWal() {
+  // The mode is kept in the file, so only the first start on a new file switches.
+  // Switching needs the file to itself, and SQLite reports a busy file there at
+  // once without waiting, so the wait of the busy timeout is done here.
+  const QDeadlineTimer deadline(settings_.busyTimeoutMs);
+  const auto isWal = [](const QVariant& mode) { return mode.toString().compare(u"wal", Qt::CaseInsensitive) == 0; };
+  for (;;) {
+    try {
+      // Reading the mode also proves that the file is a database at all.
+      if (isWal(scalar(QStringLiteral("PRAGMA journal_mode")))) return;
+      if (isWal(scalar(QStringLiteral("PRAGMA journal_mode=WAL")))) return;
+      if (deadline.hasExpired())
+        throw DbError(QStringLiteral("database is locked"), QStringLiteral("PRAGMA journal_mode=WAL"),
+                      QStringLiteral("5"));
+    } catch (const DbError& e) {
+      if (!e.isConflict() || deadline.hasExpired()) throw;
+    }
+    QThread::msleep(20);
+  }
+}
+
+void Database::exitAfterStatements(int n) { statementsBeforeExit.store(n); }
+
+void Database::countStatement() {
+  if (statementsBeforeExit.load(std::memory_order_relaxed) <= 0) return;
+  if (statementsBeforeExit.fetch_sub(1) == 1) _exit(kFaultExitCode);
+}
+
+void Database::noteFailedStatement() {
+  if (engine() == DbEngine::PostgreSQL && transactionDepth_ > 0) transactionAborted_ = true;
+}
+
+void Database::keepWhileAborted(const QSqlQuery& query) {
+  if (transactionAborted_) failedStatements_.append(query);
+}
+
+void Database::releaseFailedStatements() {
+  transactionAborted_ = false;
+  failedStatements_.clear();
+}
+
 void Database::reopen() {
+  releaseFailedStatements();
   QSqlDatabase h = handle();
   h.close();
   openConnection();
@@ -107,6 +159,15 @@ bool Database::tableExists(const QString& table) {
                                "WHERE table_schema=current_schema() AND table_name=:表"),
                 {{QStringLiteral("表"), table.toLower()}})
              .toInt() > 0;
+}
+
+int Database::tableCount() {
+  if (settings_.engine == DbEngine::SQLite)
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') "
+                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))
+        .toInt();
+  return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema=current_schema()"))
+      .toInt();
 }
 
 QStringList Database::columnNames(const QString& table) {

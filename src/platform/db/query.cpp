@@ -13,6 +13,8 @@ Query::Query(Database& db, const QString& sql)
   query_.setForwardOnly(true);
 }
 
+Query::~Query() { db_.keepWhileAborted(query_); }
+
 Query& Query::bind(const QString& name, const QVariant& value) {
   // A null QString is an empty text, as a control gives it; NULL is bound only
   // through an invalid QVariant.
@@ -46,8 +48,10 @@ Query& Query::exec() {
     const QSqlError error = query_.lastError();
     QString message = error.databaseText().trimmed();
     if (message.isEmpty()) message = error.text();
+    db_.noteFailedStatement();
     throw DbError(message, namedSql_, error.nativeErrorCode());
   }
+  Database::countStatement();
   return *this;
 }
 

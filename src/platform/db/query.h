@@ -20,6 +20,9 @@ class Database;
 class Query {
  public:
   Query(Database& db, const QString& sql);
+  ~Query();
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
 
   // An invalid QVariant binds NULL; a null QString binds the empty text.
   Query& bind(const QString& name, const QVariant& value);

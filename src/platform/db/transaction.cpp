@@ -28,6 +28,7 @@ void Transaction::finish(const QString& sql) {
   open_ = false;
   --db_.transactionDepth_;
   db_.exec(sql);
+  db_.releaseFailedStatements();
 }
 
 void Transaction::commit() {
@@ -41,6 +42,7 @@ void Transaction::rollback() {
     open_ = false;
     --db_.transactionDepth_;
     db_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint_);
+    db_.releaseFailedStatements();
     db_.exec(QStringLiteral("RELEASE SAVEPOINT ") + savepoint_);
   } else {
     finish(QStringLiteral("ROLLBACK"));

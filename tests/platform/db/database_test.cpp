@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <thread>
 
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
@@ -144,6 +149,109 @@ TEST(SqliteFile, AShippedFileOpensReadOnly) {
   auto shipped = Database::open(c);
   EXPECT_EQ(shipped->scalar(u"select count(*) from 命令表"_qs).toInt(), 0);
   EXPECT_THROW(shipped->exec(u"insert into 命令表 values ('1')"_qs), DbError);
+}
+
+}  // namespace
+}  // namespace hc
+
+namespace hc {
+namespace {
+
+QStringList* capturedWarnings = nullptr;
+
+void captureWarning(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (capturedWarnings) capturedWarnings->append(message);
+}
+
+// A failed statement inside a transaction: the clerk's error is the engine's
+// real message, and the statements that end while the transaction is refused
+// (PostgreSQL) are freed later without Qt's own warning.
+TEST_P(DatabaseTest, AFailedStatementInATransactionKeepsTheRealMessageAndNoFreeingNoise) {
+  QStringList warnings;
+  capturedWarnings = &warnings;
+  const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+  {
+    Transaction outer(db());
+    insert(u"kept"_qs);
+    try {
+      Transaction row(db());
+      Query earlier(db(), u"select count(*) from 客户 where 联系地址=:a"_qs);
+      earlier.bind(u"a"_qs, u"kept"_qs).exec();  // prepared, freed after the failure below
+      const QVariant taken = db().scalar(u"select 编号 from 客户"_qs);
+      db().exec(u"insert into 客户 (编号, 联系地址) values (:编号, :a)"_qs, {{u"编号"_qs, taken}, {u"a"_qs, u"x"_qs}});
+      FAIL() << "no error";
+    } catch (const DbError& e) {
+      EXPECT_TRUE(e.message().contains(u"unique"_qs, Qt::CaseInsensitive) ||
+                  e.message().contains(u"duplicate"_qs, Qt::CaseInsensitive))
+          << e.message().toStdString();
+      EXPECT_FALSE(e.message().contains(u"free statement"_qs)) << e.message().toStdString();
+    }
+    insert(u"after"_qs);
+    outer.commit();
+  }
+  qInstallMessageHandler(previous);
+  capturedWarnings = nullptr;
+  EXPECT_EQ(count(), 2);
+  EXPECT_TRUE(warnings.filter(u"free statement"_qs).isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace hc
+
+namespace hc {
+namespace {
+
+// Another program creating a new file holds it in its first, rollback-journal
+// transaction; switching to WAL then reports the busy file at once.
+class NewFileHeldElsewhere {
+ public:
+  NewFileHeldElsewhere(const QString& file, int holdMs) {
+    holder_ = std::thread([this, file, holdMs] {
+      {
+        QSqlDatabase h = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"holder"_qs);
+        h.setDatabaseName(file);
+        h.open();
+        QSqlQuery q(h);
+        q.exec(u"BEGIN IMMEDIATE"_qs);
+        q.exec(u"create table 建立中 (v int)"_qs);
+        ready_.release();
+        QThread::msleep(holdMs);
+        q.exec(u"COMMIT"_qs);
+        h.close();
+      }
+      QSqlDatabase::removeDatabase(u"holder"_qs);
+    });
+    ready_.acquire();
+  }
+  ~NewFileHeldElsewhere() { holder_.join(); }
+
+ private:
+  QSemaphore ready_;
+  std::thread holder_;
+};
+
+TEST(SqliteFile, OpeningANewFileWaitsForTheProgramCreatingIt) {
+  QTemporaryDir dir;
+  ConnectionSettings c;
+  c.file = dir.filePath(u"gn.db"_qs);
+  {
+    NewFileHeldElsewhere other(c.file, 300);
+    auto db = Database::open(c);  // waits instead of failing in the first pragma
+    EXPECT_TRUE(db->tableExists(u"建立中"_qs));
+    EXPECT_EQ(db->scalar(u"PRAGMA journal_mode"_qs).toString().toLower(), u"wal"_qs);
+    EXPECT_EQ(db->scalar(u"PRAGMA busy_timeout"_qs).toInt(), c.busyTimeoutMs);
+  }
+  // A lock that outlasts the timeout is reported as a busy file, not as a foreign one.
+  const QString second = dir.filePath(u"second.db"_qs);
+  NewFileHeldElsewhere other(second, 1500);
+  c.file = second;
+  c.busyTimeoutMs = 200;
+  try {
+    Database::open(c);
+    FAIL() << "opened";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.isConflict()) << e.message().toStdString() << " " << e.nativeCode().toStdString();
+  }
 }
 
 }  // namespace
