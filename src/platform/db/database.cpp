@@ -2,7 +2,6 @@
 
 #include <QAtomicInt>
 #include <QSqlError>
-#include <QSqlRecord>
 
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
@@ -107,13 +106,6 @@ bool Database::tableExists(const QString& table) {
                                "WHERE table_schema=current_schema() AND table_name=:表"),
                 {{QStringLiteral("表"), table.toLower()}})
              .toInt() > 0;
-}
-
-QStringList Database::columnNames(const QString& table) {
-  QStringList names;
-  const QSqlRecord record = handle().record(table);
-  for (int i = 0; i < record.count(); ++i) names.append(record.fieldName(i));
-  return names;
 }
 
 }  // namespace hc

@@ -50,7 +50,6 @@ class Database {
   QVariant scalar(const QString& sql, const QVariantMap& params = {});
 
   bool tableExists(const QString& table);
-  QStringList columnNames(const QString& table);
 
   // Nesting depth of Transaction guards; managed by Transaction.
   int transactionDepth() const { return transactionDepth_; }
