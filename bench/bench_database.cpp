@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "platform/db/db_error.h"
-#include "platform/db/scratch_catalogue.h"
+#include "support/scratch_catalogue.h"
 
 namespace hc::bench {
 

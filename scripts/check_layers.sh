@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # The layers point one way: engine/ and platform/ never include gui/ headers or
-# Qt's widgets.
+# Qt's widgets. The build keeps most of it: engine and platform do not link
+# QtGui or QtWidgets, so <QWidget> does not compile there. What the build cannot
+# see is a gui/ header (src/ is on every include path) and a header named
+# through its module folder (<QtWidgets/QWidget>), which the common Qt include
+# folder resolves. The report layer (platform/report) paints and prints, so it
+# may name QtGui and QtPrintSupport, but no gui/ header either.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bad=$(grep -rnE '#include *[<"](gui/|QtWidgets|QWidget|QDialog|QMainWindow|QMessageBox|QApplication|QTableView|QLabel|QPushButton)' \
-  src/engine src/platform || true)
+gui_headers=$(grep -rnE '#include *[<"]gui/' src/engine src/platform || true)
+qt_modules=$(grep -rnE '#include *[<"]Qt(Gui|Widgets|PrintSupport|Svg|Charts)\b' src/engine src/platform |
+  grep -v '^src/platform/report/' || true)
+bad=$(printf '%s\n%s' "$gui_headers" "$qt_modules" | sed '/^$/d')
 if [ -n "$bad" ]; then
   echo "engine/ or platform/ includes a gui or widgets header:" >&2
   echo "$bad" >&2

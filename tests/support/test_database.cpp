@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "platform/db/db_error.h"
-#include "platform/db/scratch_catalogue.h"
+#include "scratch_catalogue.h"
 
 namespace hc::test {
 namespace {

@@ -24,12 +24,6 @@ const QList<RightCategory>& rightCategories() {
   return categories;
 }
 
-const RightCategory* findRightCategory(const QString& name) {
-  for (const RightCategory& c : rightCategories())
-    if (c.name == name) return &c;
-  return nullptr;
-}
-
 namespace {
 
 QString* rightField(Session& s, int column) {

@@ -17,7 +17,6 @@ struct RightCategory {
 
 // The six categories shown in the editor; right7 … right9 guard nothing.
 const QList<RightCategory>& rightCategories();
-const RightCategory* findRightCategory(const QString& name);
 
 // The right string of column 1..9 in the session.
 QString rightText(const Session& s, int column);

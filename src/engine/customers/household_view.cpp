@@ -95,12 +95,6 @@ int householdIcon(const QString& status, const QString& owing) {
   return 0;
 }
 
-QStringList householdColumns() {
-  return {u"Id"_qs,   u"客户类型"_qs, u"客户地区"_qs, u"客户姓名"_qs, u"联系电话"_qs, u"联系地址"_qs,
-          u"备用1"_qs, u"供热面积"_qs, u"供热标准"_qs, u"热费金额"_qs, u"是否欠费"_qs, u"小区名称"_qs,
-          u"大楼名称"_qs, u"单元"_qs, u"楼层"_qs, u"房间号"_qs, u"当前状态"_qs};
-}
-
 ResultTable loadHouseholds(Database& db, const TreeNodePath& node, const ViewYear& view, StatusFilter filter) {
   Condition c = nodeCondition(node, view);
   addStatusFilter(c, filter, view);

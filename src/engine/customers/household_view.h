@@ -32,9 +32,6 @@ enum class StatusFilter { All, Owing, Paid, Occupied, Stopped, Withdrawn, NotCon
 // 9 withdrawn and owing.
 int householdIcon(const QString& status, const QString& owing);
 
-// The columns every household query returns, in this order.
-QStringList householdColumns();
-
 // The households of a node, filtered, in address order.
 ResultTable loadHouseholds(Database& db, const TreeNodePath& node, const ViewYear& view, StatusFilter filter);
 

@@ -72,7 +72,7 @@ QString roundedPercentOfProductSql(const QString& a, const QString& b, const QSt
   const QString high = u"(%1 / 1000000 * %2)"_qs.arg(product, ratio);
   const QString magnitude = u"((%1 / %2 + ((%1 % %2) * 1000000 + (%3 % 1000000) * %4 + %5) / %6) * %7)"_qs.arg(
       high, highDivisor, product, ratio, half, divisor, scale);
-  return u"(CASE WHEN ((%1) * (%2) < 0) <> ((%3) < 0) THEN -%4 ELSE %4 END)"_qs.arg(a, b, percent, magnitude);
+  return Dialect::awayFromZero(u"((%1) * (%2) < 0) <> ((%3) < 0)"_qs.arg(a, b, percent), magnitude);
 }
 
 QString moneyParameter(const QString& name) { return u"CAST(:%1 AS BIGINT)"_qs.arg(name); }

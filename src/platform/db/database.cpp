@@ -3,7 +3,6 @@
 #include <QAtomicInt>
 #include <QDeadlineTimer>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QThread>
 #include <atomic>
 #include <unistd.h>
@@ -170,11 +169,5 @@ int Database::tableCount() {
       .toInt();
 }
 
-QStringList Database::columnNames(const QString& table) {
-  QStringList names;
-  const QSqlRecord record = handle().record(table);
-  for (int i = 0; i < record.count(); ++i) names.append(record.fieldName(i));
-  return names;
-}
 
 }  // namespace hc

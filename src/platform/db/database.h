@@ -56,7 +56,6 @@ class Database {
   // The tables of the database (or of the current schema on PostgreSQL), the
   // engine's own excluded.
   int tableCount();
-  QStringList columnNames(const QString& table);
 
   // Nesting depth of Transaction guards; managed by Transaction.
   int transactionDepth() const { return transactionDepth_; }

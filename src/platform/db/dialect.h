@@ -27,6 +27,11 @@ class Dialect {
   QString roundMoney(const QString& expr, int decimals) const;
   // The same rounding applied to the exact product of two ten-thousandths values.
   QString multiplyMoney(const QString& a, const QString& b, int decimals) const;
+  // Halves away from zero, the one way the database rounds money: `magnitude`
+  // is the rounded absolute value (its halves already rounded up), `negative`
+  // the condition under which the exact value is below zero. The same text on
+  // both engines.
+  static QString awayFromZero(const QString& negative, const QString& magnitude);
 
   // The statement that begins a write transaction holding the write lock at once.
   QString beginWrite() const;

@@ -19,9 +19,9 @@ class Transaction {
 
   void commit();
   void rollback();
-  bool isSavepoint() const { return !savepoint_.isEmpty(); }
 
  private:
+  bool isSavepoint() const { return !savepoint_.isEmpty(); }
   void finish(const QString& sql);
 
   Database& db_;

@@ -17,10 +17,4 @@ int columnIndexFromLetters(QStringView letters) {
   return number - 1 <= kLastColumn ? number - 1 : -1;
 }
 
-QString columnLetters(int index) {
-  QString letters;
-  for (int n = index + 1; n > 0; n = (n - 1) / 26) letters.prepend(QChar(u'A' + (n - 1) % 26));
-  return letters;
-}
-
 }  // namespace hc

@@ -9,6 +9,5 @@ namespace hc {
 // Returns -1 for text that is not one to three letters (case ignored) or lies
 // beyond the last column XFD.
 int columnIndexFromLetters(QStringView letters);
-QString columnLetters(int index);
 
 }  // namespace hc

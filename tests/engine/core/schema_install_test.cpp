@@ -20,7 +20,7 @@ TEST_P(SchemaInstallTest, CreatesEveryTableAndColumnOnceWithTheAdministrator) {
     ASSERT_TRUE(db().tableExists(t.name)) << t.name.toStdString();
     QStringList expected;
     for (const ColumnDef& c : t.columns) expected.append(c.name.toLower());
-    QStringList actual = db().columnNames(t.name);
+    QStringList actual = db().select(u"select * from %1 where 1=0"_qs.arg(t.name)).columns;
     for (QString& a : actual) a = a.toLower();
     EXPECT_EQ(actual, expected) << t.name.toStdString();
   }

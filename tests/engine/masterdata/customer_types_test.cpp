@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <optional>
 
 #include "engine/core/session.h"
 #include "engine/masterdata/customer_type_workbook.h"
@@ -51,6 +52,11 @@ class CustomerTypesTest : public test::SchemaTest {
   Money amount(const QString& address, const QString& column) {
     return Money::fromRaw(db().scalar(u"select %1 from 客户资料 where 联系地址=:a"_qs.arg(column), {{u"a"_qs, address}})
                               .toLongLong());
+  }
+  std::optional<CustomerType> typeNamed(const QString& name) {
+    for (const CustomerType& t : customerTypes(db()))
+      if (t.name == name) return t;
+    return std::nullopt;
   }
   QString typeOf(const QString& address) {
     return db().scalar(u"select 客户类型 from 客户资料 where 联系地址=:a"_qs, {{u"a"_qs, address}}).toString();
@@ -131,7 +137,7 @@ TEST_P(CustomerTypesTest, AddRefusesBadInputAndBringsCustomersOfTheNameInLine) {
   addCustomer(u"1号"_qs, u"商业"_qs, u"使用"_qs, "40.5");
   addCustomer(u"2号"_qs, u"商业"_qs, u"停供"_qs, "10");
   ASSERT_EQ(addType(u" 商业 "_qs, u"22.85"_qs, u""_qs, u"1.5"_qs), QString());
-  const std::optional<CustomerType> added = findCustomerType(db(), u"商业"_qs);
+  const std::optional<CustomerType> added = typeNamed(u"商业"_qs);
   ASSERT_TRUE(added);
   EXPECT_EQ(added->heatingStandard, m("22.85"));
   EXPECT_EQ(added->openingFeePrice, Money());
@@ -196,8 +202,8 @@ TEST_P(CustomerTypesTest, ChangeRecomputesTheCustomersByEachModeAndRenamesThem) 
     EXPECT_EQ(amount(k + u"撤网"_qs, u"应收停供费"_qs), kOld);
     EXPECT_EQ(typeOf(k + u"别类"_qs), u"别的"_qs);
     EXPECT_EQ(amount(k + u"别类"_qs, u"供热标准"_qs), kOld);
-    EXPECT_FALSE(findCustomerType(db(), a));
-    const std::optional<CustomerType> changed = findCustomerType(db(), b);
+    EXPECT_FALSE(typeNamed(a));
+    const std::optional<CustomerType> changed = typeNamed(b);
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->heatingStandard, m("22.85"));
     EXPECT_EQ(changed->openingFeePrice, m("3.15"));

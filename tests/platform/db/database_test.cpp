@@ -77,7 +77,6 @@ TEST_P(DatabaseTest, NestedGuardIsASavepointThatFailsAlone) {
   insert(u"kept"_qs);
   {
     Transaction row(db());
-    EXPECT_TRUE(row.isSavepoint());
     insert(u"dropped"_qs);
     EXPECT_THROW(db().exec(u"insert into 没有的表 values (1)"_qs), DbError);
   }  // rolled back to the savepoint: the outer transaction goes on
@@ -104,7 +103,8 @@ TEST_P(DatabaseTest, MoneyRoundingInsideTheDatabaseMatchesHalfAwayFromZero) {
 TEST_P(DatabaseTest, TablesAndColumnsAreFound) {
   EXPECT_TRUE(db().tableExists(u"客户"_qs));
   EXPECT_FALSE(db().tableExists(u"没有的表"_qs));
-  EXPECT_EQ(db().columnNames(u"客户"_qs), (QStringList{u"编号"_qs, u"联系地址"_qs, u"金额"_qs, u"日期"_qs}));
+  // An empty result still names its columns, so a grid shows its titles.
+  EXPECT_EQ(db().select(u"select * from 客户 where 1=0"_qs).columns, (QStringList{u"编号"_qs, u"联系地址"_qs, u"金额"_qs, u"日期"_qs}));
 }
 
 HC_ON_BOTH_ENGINES(DatabaseTest);

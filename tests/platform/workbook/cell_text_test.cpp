@@ -105,15 +105,12 @@ TEST(TrimCellText, DropsBlanksAndControlCharactersAtBothEnds) {
   EXPECT_EQ(trimCellText(u" \u00a0 ").toStdString(), "");
 }
 
-TEST(ColumnLetters, ConvertBothWays) {
+TEST(ColumnLetters, GiveTheirIndex) {
   const struct {
     const char16_t* letters;
     int index;
   } cases[] = {{u"A", 0}, {u"I", 8}, {u"Z", 25}, {u"AA", 26}, {u"AZ", 51}, {u"XFD", 16383}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(columnIndexFromLetters(QStringView(c.letters)), c.index);
-    EXPECT_EQ(columnLetters(c.index), QString::fromUtf16(c.letters));
-  }
+  for (const auto& c : cases) EXPECT_EQ(columnIndexFromLetters(QStringView(c.letters)), c.index);
   EXPECT_EQ(columnIndexFromLetters(u"i"), 8);
   for (const char16_t* bad : {u"", u"XFE", u"AAAA", u"A1", u"甲"})
     EXPECT_EQ(columnIndexFromLetters(QStringView(bad)), -1);

@@ -1,4 +1,4 @@
-#include "platform/db/scratch_catalogue.h"
+#include "scratch_catalogue.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
