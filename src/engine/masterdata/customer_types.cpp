@@ -25,6 +25,12 @@ QList<CustomerType> customerTypes(Database& db) {
   return types;
 }
 
+std::optional<CustomerType> findCustomerType(Database& db, const QString& name) {
+  const ResultTable t = db.select(kSelectTypes + u"where 客户类型=:客户类型"_qs, {{u"客户类型"_qs, name}});
+  if (t.rows.isEmpty()) return std::nullopt;
+  return typeFrom(t.rows.first());
+}
+
 QString priceChangeRefusal(const Session& session) {
   if (session.dangqian_niandu.isEmpty()) return {};
   return u"新年度已经创建，供热标准不能改变，热费标准必须在创建新年度（生成欠费）之前确定"_qs;

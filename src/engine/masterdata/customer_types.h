@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "platform/db/result_table.h"
 #include "platform/money/money.h"
@@ -30,6 +31,7 @@ struct CustomerTypeInput {
 // The grid rows: 客户类型, 热费标准, 开户费单价, 物业费标准, by name.
 ResultTable customerTypeTable(Database& db);
 QList<CustomerType> customerTypes(Database& db);
+std::optional<CustomerType> findCustomerType(Database& db, const QString& name);
 
 // The refusal of deleting or repricing a type while a current charge year
 // exists (its fee items were made from these prices); empty when allowed.
