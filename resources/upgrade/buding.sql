@@ -10,3 +10,37 @@ CREATE TABLE 命令表 (版本号 TEXT NOT NULL, 数据库 TEXT NOT NULL, sql语
 INSERT INTO 命令表 VALUES ('1', 'sql',    'CREATE TABLE IF NOT EXISTS 版本号 (版本号 VARCHAR(55))');
 INSERT INTO 命令表 VALUES ('1', 'access', 'CREATE TABLE IF NOT EXISTS 版本号 (版本号 VARCHAR(55))');
 INSERT INTO 命令表 VALUES ('1', '本地',   'CREATE TABLE IF NOT EXISTS 版本号 (版本号 VARCHAR(55))');
+
+-- 2: one row per place and per operator name. Duplicates that two workstations
+-- added at the same moment are merged into the oldest row, then unique indexes
+-- (the ones the schema declares) keep the natural keys apart; the plain
+-- indexes they replace are dropped.
+INSERT INTO 命令表 VALUES ('2', 'access', 'DELETE FROM 区域 WHERE rowid NOT IN (SELECT min(rowid) FROM 区域 GROUP BY 区域)');
+INSERT INTO 命令表 VALUES ('2', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 区域_名称 ON 区域 (区域)');
+INSERT INTO 命令表 VALUES ('2', 'access', 'DELETE FROM 小区信息 WHERE rowid NOT IN (SELECT min(rowid) FROM 小区信息 GROUP BY 供热站, 小区名称)');
+INSERT INTO 命令表 VALUES ('2', 'access', 'DROP INDEX IF EXISTS 小区信息_键');
+INSERT INTO 命令表 VALUES ('2', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 小区信息_名称 ON 小区信息 (供热站, 小区名称)');
+INSERT INTO 命令表 VALUES ('2', 'access', 'DELETE FROM 大楼信息 WHERE rowid NOT IN (SELECT min(rowid) FROM 大楼信息 GROUP BY 供热站, 小区名称, 大楼名称)');
+INSERT INTO 命令表 VALUES ('2', 'access', 'DROP INDEX IF EXISTS 大楼信息_键');
+INSERT INTO 命令表 VALUES ('2', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 大楼信息_名称 ON 大楼信息 (供热站, 小区名称, 大楼名称)');
+INSERT INTO 命令表 VALUES ('2', 'access', 'DELETE FROM 单元信息 WHERE rowid NOT IN (SELECT min(rowid) FROM 单元信息 GROUP BY 供热站, 小区名称, 大楼名称, 单元名称)');
+INSERT INTO 命令表 VALUES ('2', 'access', 'DROP INDEX IF EXISTS 单元信息_键');
+INSERT INTO 命令表 VALUES ('2', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 单元信息_名称 ON 单元信息 (供热站, 小区名称, 大楼名称, 单元名称)');
+INSERT INTO 命令表 VALUES ('2', 'access', 'DELETE FROM 登陆 WHERE id NOT IN (SELECT min(id) FROM 登陆 GROUP BY 用户)');
+INSERT INTO 命令表 VALUES ('2', 'access', 'DROP INDEX IF EXISTS 登陆_用户');
+INSERT INTO 命令表 VALUES ('2', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 登陆_名称 ON 登陆 (用户)');
+
+INSERT INTO 命令表 VALUES ('2', 'sql', 'DELETE FROM 区域 a USING 区域 b WHERE a.区域 = b.区域 AND b.ctid < a.ctid');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 区域_名称 ON 区域 (区域)');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'DELETE FROM 小区信息 a USING 小区信息 b WHERE a.供热站 = b.供热站 AND a.小区名称 = b.小区名称 AND b.ctid < a.ctid');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'DROP INDEX IF EXISTS 小区信息_键');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 小区信息_名称 ON 小区信息 (供热站, 小区名称)');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'DELETE FROM 大楼信息 a USING 大楼信息 b WHERE a.供热站 = b.供热站 AND a.小区名称 = b.小区名称 AND a.大楼名称 = b.大楼名称 AND b.ctid < a.ctid');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'DROP INDEX IF EXISTS 大楼信息_键');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 大楼信息_名称 ON 大楼信息 (供热站, 小区名称, 大楼名称)');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'DELETE FROM 单元信息 a USING 单元信息 b WHERE a.供热站 = b.供热站 AND a.小区名称 = b.小区名称 AND a.大楼名称 = b.大楼名称 AND a.单元名称 = b.单元名称 AND b.ctid < a.ctid');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'DROP INDEX IF EXISTS 单元信息_键');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 单元信息_名称 ON 单元信息 (供热站, 小区名称, 大楼名称, 单元名称)');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'DELETE FROM 登陆 a USING 登陆 b WHERE a.用户 = b.用户 AND b.id < a.id');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'DROP INDEX IF EXISTS 登陆_用户');
+INSERT INTO 命令表 VALUES ('2', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 登陆_名称 ON 登陆 (用户)');

@@ -5,7 +5,8 @@
 #include "engine/core/schema_install.h"
 #include "engine/core/session.h"
 #include "platform/db/database.h"
-#include "platform/db/query.h"
+#include "platform/db/db_error.h"
+#include "platform/db/locked_write.h"
 
 namespace hc {
 namespace {
@@ -33,6 +34,37 @@ QString storedPassword(Database& db, qint64 id) {
 
 void storePassword(Database& db, qint64 id, const QString& password) {
   db.exec(u"update 登陆 set 密码=:密码 where id=:id"_qs, {{u"密码"_qs, hashPassword(password)}, {u"id"_qs, id}});
+}
+
+const QString kNameTaken = u"此用户名已经存在！！"_qs;
+
+// Runs `work` (returning its refusal, empty to commit) in one transaction under
+// the master-data lock, so what it checks (a free name, another rights
+// manager) still holds when it writes, whatever other workstations do. The
+// unique index on the name refuses a name taken meanwhile.
+template <class Work>
+QString writeOperators(Database& db, Work&& work) {
+  return writeUnderLock(db, LockKey::MasterData, [&]() -> QString {
+    QString refusal;
+    const QString taken = refuseTakenKey(kNameTaken, [&] { refusal = work(); });
+    return taken.isEmpty() ? refusal : taken;
+  });
+}
+
+bool managesRights(const QString& rightText) { return grants(rightText, kRightsManagementPosition); }
+
+// Whether `row` is the only operator left with 权限管理.
+bool lastRightsManager(Database& db, const OperatorRow& row) {
+  if (!managesRights(row.rights.value(kRightsManagementColumn - 1))) return false;
+  const ResultTable others =
+      db.select(u"select right%1 from 登陆 where id<>:id"_qs.arg(kRightsManagementColumn), {{u"id"_qs, row.id}});
+  for (const QVariantList& r : others.rows)
+    if (managesRights(r.value(0).toString())) return false;
+  return true;
+}
+
+QString lastRightsManagerRefusal(const QString& name, const QString& what) {
+  return u"“%1”是唯一有“权限管理”权限的操作员，%2，否则将没有人能再设置权限！！"_qs.arg(name, what);
 }
 
 }  // namespace
@@ -63,44 +95,68 @@ QString addOperator(Database& db, const QString& name, const QString& password, 
   if (name.isEmpty()) return u"请输入用户名"_qs;
   if (password.isEmpty()) return u"请输入密码"_qs;
   if (password != repeat) return u"两次密码输入的不一致！！"_qs;
-  if (findOperator(db, name)) return u"此用户名已经存在！！"_qs;
   QVariantMap p{{u"用户"_qs, name}, {u"密码"_qs, hashPassword(password)}, {u"权限"_qs, scope}};
   for (int i = 1; i <= 9; ++i) p.insert(u"right%1"_qs.arg(i), fullRights());
-  db.exec(u"insert into 登陆 (用户,密码,权限,right1,right2,right3,right4,right5,right6,right7,right8,right9) "
-          "values (:用户,:密码,:权限,:right1,:right2,:right3,:right4,:right5,:right6,:right7,:right8,:right9)"_qs,
-          p);
-  return {};
+  return writeOperators(db, [&]() -> QString {
+    if (findOperator(db, name)) return kNameTaken;
+    db.exec(u"insert into 登陆 (用户,密码,权限,right1,right2,right3,right4,right5,right6,right7,right8,right9) "
+            "values (:用户,:密码,:权限,:right1,:right2,:right3,:right4,:right5,:right6,:right7,:right8,:right9)"_qs,
+            p);
+    return {};
+  });
 }
 
 QString editOperator(Database& db, qint64 id, const QString& name, const QString& password, const QString& repeat,
                      const QString& scope, Session& session) {
   if (password != repeat) return u"两次密码输入的不一致！！"_qs;
   if (scope.isEmpty()) return u"请选择权限！！"_qs;
-  const std::optional<OperatorRow> current = findOperatorById(db, id);
-  if (!current) return u"该操作员已不存在"_qs;
-  if (name.isEmpty()) return u"请输入用户名"_qs;
-  const std::optional<OperatorRow> sameName = findOperator(db, name);
-  if (sameName && sameName->id != id) return u"此用户名已经存在！！"_qs;
-  db.exec(u"update 登陆 set 用户=:用户 ,权限=:权限 where id=:id"_qs,
-          {{u"用户"_qs, name}, {u"权限"_qs, scope}, {u"id"_qs, id}});
-  if (!password.isEmpty()) storePassword(db, id, password);
-  if (current->name == session.yonghuming) session.yonghuming = name;
-  return {};
+  QString formerName;
+  const QString refusal = writeOperators(db, [&]() -> QString {
+    const std::optional<OperatorRow> current = findOperatorById(db, id);
+    if (!current) return u"该操作员已不存在"_qs;
+    if (name.isEmpty()) return u"请输入用户名"_qs;
+    const std::optional<OperatorRow> sameName = findOperator(db, name);
+    if (sameName && sameName->id != id) return kNameTaken;
+    QVariantMap p{{u"用户"_qs, name}, {u"权限"_qs, scope}, {u"id"_qs, id}};
+    QString sets = u"用户=:用户 ,权限=:权限"_qs;
+    if (!password.isEmpty()) {
+      sets += u",密码=:密码"_qs;
+      p.insert(u"密码"_qs, hashPassword(password));
+    }
+    db.exec(u"update 登陆 set %1 where id=:id"_qs.arg(sets), p);
+    formerName = current->name;
+    return {};
+  });
+  if (refusal.isEmpty() && formerName == session.yonghuming) session.yonghuming = name;
+  return refusal;
 }
 
 QString deleteOperator(Database& db, const QString& name, const Session& session, bool* deleted) {
   if (deleted) *deleted = false;
   if (name == session.yonghuming) return u"不能删除自己"_qs;
-  if (!findOperator(db, name)) return {};
-  db.exec(u"delete from 登陆 where 用户=:用户"_qs, {{u"用户"_qs, name}});
-  if (deleted) *deleted = true;
-  return {};
+  bool gone = false;
+  const QString refusal = writeOperators(db, [&]() -> QString {
+    const std::optional<OperatorRow> row = findOperator(db, name);
+    if (!row) return {};
+    if (lastRightsManager(db, *row)) return lastRightsManagerRefusal(name, u"不能删除"_qs);
+    gone = db.exec(u"delete from 登陆 where id=:id"_qs, {{u"id"_qs, row->id}}) > 0;
+    return {};
+  });
+  if (deleted) *deleted = gone && refusal.isEmpty();
+  return refusal;
 }
 
-void writeRights(Database& db, const QString& user, const RightCategory& category, const QList<bool>& ticks) {
+QString writeRights(Database& db, const QString& user, const RightCategory& category, const QList<bool>& ticks) {
   const QString column = u"right%1"_qs.arg(category.column);
-  db.exec(u"update 登陆 set %1=:%1 where 用户=:用户"_qs.arg(column),
-          {{column, rightTextFromTicks(ticks)}, {u"用户"_qs, user}});
+  const QString text = rightTextFromTicks(ticks);
+  return writeOperators(db, [&]() -> QString {
+    if (category.column == kRightsManagementColumn && !managesRights(text)) {
+      const std::optional<OperatorRow> row = findOperator(db, user);
+      if (row && lastRightsManager(db, *row)) return lastRightsManagerRefusal(user, u"不能取消这项权限"_qs);
+    }
+    db.exec(u"update 登陆 set %1=:%1 where 用户=:用户"_qs.arg(column), {{column, text}, {u"用户"_qs, user}});
+    return {};
+  });
 }
 
 QString changePassword(Database& db, const QString& user, const QString& oldPassword, const QString& newPassword,
@@ -114,15 +170,14 @@ QString changePassword(Database& db, const QString& user, const QString& oldPass
 }
 
 std::optional<OperatorRow> checkCredentials(Database& db, const QString& name, const QString& password) {
-  const ResultTable rows = db.select(kSelectColumns + u"where 用户=:用户 order by id"_qs, {{u"用户"_qs, name}});
-  for (const QVariantList& r : rows.rows) {
-    OperatorRow row = rowFrom(r);
-    const QString stored = storedPassword(db, row.id);
-    if (!verifyPassword(stored, password)) continue;
-    if (!isPasswordHash(stored)) storePassword(db, row.id, password);  // carried over in the clear
-    return row;
-  }
-  return std::nullopt;
+  const ResultTable rows = db.select(kSelectColumns + u"where 用户=:用户"_qs, {{u"用户"_qs, name}});
+  // A name that two operators share (data older than the unique index) names nobody.
+  if (rows.rowCount() != 1) return std::nullopt;
+  OperatorRow row = rowFrom(rows.rows.first());
+  const QString stored = storedPassword(db, row.id);
+  if (!verifyPassword(stored, password)) return std::nullopt;
+  if (!isPasswordHash(stored)) storePassword(db, row.id, password);  // carried over in the clear
+  return row;
 }
 
 }  // namespace hc

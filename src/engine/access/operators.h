@@ -28,26 +28,30 @@ std::optional<OperatorRow> findOperatorById(Database& db, qint64 id);
 QStringList scopeChoices(Database& db);
 
 // Each returns the system's own validation message and writes nothing, or an
-// empty text after the change is written.
+// empty text after the change is written. Each runs in one transaction under
+// the master-data lock; a name another workstation took meanwhile is refused
+// like any taken name ("此用户名已经存在！！").
 QString addOperator(Database& db, const QString& name, const QString& password, const QString& repeat,
                     const QString& scope);
-// An empty password keeps the current one. Renaming the logged-in operator
-// renames the session too.
+// Name, scope and (unless empty, which keeps the current one) password change
+// together. Renaming the logged-in operator renames the session too.
 QString editOperator(Database& db, qint64 id, const QString& name, const QString& password, const QString& repeat,
                      const QString& scope, Session& session);
-// Deletes by name; false when there is no such operator (a category node).
-// Refuses the logged-in operator with "不能删除自己".
+// Deletes by name; `deleted` false when there is no such operator (a category
+// node). Refuses the logged-in operator with "不能删除自己" and the only
+// operator left with 权限管理.
 QString deleteOperator(Database& db, const QString& name, const Session& session, bool* deleted = nullptr);
 
 // Rewrites the category's right column with one character per function.
-void writeRights(Database& db, const QString& user, const RightCategory& category, const QList<bool>& ticks);
+// Refuses taking 权限管理 from the only operator left with it.
+QString writeRights(Database& db, const QString& user, const RightCategory& category, const QList<bool>& ticks);
 
 // The password change of the logged-in operator.
 QString changePassword(Database& db, const QString& user, const QString& oldPassword, const QString& newPassword,
                        const QString& confirmation);
 
 // Checks a log-in; on success returns the operator's row and rewrites a clear
-// stored password as a hash.
+// stored password as a hash. A name must belong to exactly one operator.
 std::optional<OperatorRow> checkCredentials(Database& db, const QString& name, const QString& password);
 
 }  // namespace hc

@@ -43,10 +43,11 @@ void setRightText(Session& s, int column, const QString& text) {
   if (QString* field = rightField(s, column)) *field = text;
 }
 
-bool hasRight(const Session& s, int column, int position) {
-  const QString text = rightText(s, column);
+bool grants(const QString& text, int position) {
   return position < 1 || position > text.size() || text[position - 1] != u'0';
 }
+
+bool hasRight(const Session& s, int column, int position) { return grants(rightText(s, column), position); }
 
 const QList<RightGuard>& rightGuards() {
   static const QString main = u"TFmain"_qs;

@@ -22,6 +22,15 @@ const QList<RightCategory>& rightCategories();
 QString rightText(const Session& s, int column);
 void setRightText(Session& s, int column, const QString& text);
 
+// 权限管理: the right to edit operators and their rights. At least one
+// operator keeps it, or nobody could ever grant rights again.
+constexpr int kRightsManagementColumn = 4;
+constexpr int kRightsManagementPosition = 2;
+
+// Whether a right string grants the function at `position` (1-based), by the
+// rule of hasRight.
+bool grants(const QString& rightText, int position);
+
 // Whether the operator may use the function at `position` (1-based) of right
 // column `column`: "0" denies, any other character grants. A position beyond the
 // end of the string (only in data this system did not write) is granted, as a

@@ -80,11 +80,11 @@ QList<TableDef> buildTables() {
   t.append({u"当前收费年度"_qs, M, {text(u"当前收费年度", 10)}, {}});
   t.append({u"区域"_qs, M, {text(u"区域"), integer(u"排序编号")}, {uniqueIndex(u"区域_名称", {u"区域"_qs})}});
   t.append({u"小区信息"_qs, M, {text(u"供热站"), text(u"小区名称")},
-            {index(u"小区信息_键", {u"供热站"_qs, u"小区名称"_qs})}});
+            {uniqueIndex(u"小区信息_名称", {u"供热站"_qs, u"小区名称"_qs})}});
   t.append({u"大楼信息"_qs, M, {text(u"供热站"), text(u"小区名称"), text(u"大楼名称")},
-            {index(u"大楼信息_键", {u"供热站"_qs, u"小区名称"_qs, u"大楼名称"_qs})}});
+            {uniqueIndex(u"大楼信息_名称", {u"供热站"_qs, u"小区名称"_qs, u"大楼名称"_qs})}});
   t.append({u"单元信息"_qs, M, {text(u"供热站"), text(u"小区名称"), text(u"大楼名称"), text(u"单元名称")},
-            {index(u"单元信息_键", {u"供热站"_qs, u"小区名称"_qs, u"大楼名称"_qs, u"单元名称"_qs})}});
+            {uniqueIndex(u"单元信息_名称", {u"供热站"_qs, u"小区名称"_qs, u"大楼名称"_qs, u"单元名称"_qs})}});
   t.append({u"客户类型"_qs, M,
             {text(u"客户类型"), money(u"热费标准"), money(u"开户费单价"), money(u"物业费标准")},
             {index(u"客户类型_名称", {u"客户类型"_qs})}});
@@ -112,7 +112,7 @@ QList<TableDef> buildTables() {
             {key(u"id"), text(u"用户"), text(u"密码", 255), text(u"权限"), text(u"right1", 100),
              text(u"right2", 100), text(u"right3", 100), text(u"right4", 100), text(u"right5", 100),
              text(u"right6", 100), text(u"right7", 100), text(u"right8", 100), text(u"right9", 100)},
-            {index(u"登陆_用户", {u"用户"_qs})}});
+            {uniqueIndex(u"登陆_名称", {u"用户"_qs})}});
   t.append({u"运行日志"_qs, M, {text(u"用户名"), text(u"行为"), dateTime(u"操作时间"), text(u"备注", 500)},
             {index(u"运行日志_时间", {u"操作时间"_qs})}});
   t.append({u"短信帐户"_qs, M, {text(u"用户名"), text(u"密码", 255), text(u"网关")}, {}});

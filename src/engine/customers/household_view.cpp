@@ -148,8 +148,13 @@ QString AreaSummary::line(int shown) const {
       .arg(totalFee.toString());
 }
 
-ResultTable searchHouseholds(Database& db, const SearchCriteria& k, const ViewYear& view, StatusFilter filter) {
+ResultTable searchHouseholds(Database& db, const QString& scope, const SearchCriteria& k, const ViewYear& view,
+                             StatusFilter filter) {
   Condition c = nodeCondition(TreeNodePath{}, view);
+  if (!scope.isEmpty() && scope != u"总部"_qs) {
+    c.sql += u" and 客户地区=:权限范围"_qs;
+    c.params.insert(u"权限范围"_qs, scope);
+  }
   if (!k.district.isEmpty()) {
     c.sql += u" and 小区名称=:小区名称"_qs;
     c.params.insert(u"小区名称"_qs, k.district);

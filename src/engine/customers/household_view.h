@@ -65,7 +65,10 @@ struct SearchCriteria {
   QString mobile;
   bool exactMobile = false;
 };
-ResultTable searchHouseholds(Database& db, const SearchCriteria& criteria, const ViewYear& view, StatusFilter filter);
+// Only the households of the operator's `scope` (权限: one station, or "总部"
+// for all) are found.
+ResultTable searchHouseholds(Database& db, const QString& scope, const SearchCriteria& criteria, const ViewYear& view,
+                             StatusFilter filter);
 
 // One household's row for the detail group (of the view's year).
 std::optional<QVariantMap> householdDetail(Database& db, const QString& address, const ViewYear& view);

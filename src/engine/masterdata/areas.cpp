@@ -2,6 +2,7 @@
 
 #include "engine/masterdata/area_levels.h"
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 
 namespace hc {
@@ -64,7 +65,8 @@ QStringList buildingNames(Database& db, const QString& station, const QString& d
 }
 
 QString addArea(Database& db, AreaLevel level, const AreaPath& path) {
-  const QStringList names = areaNames(path, level);
+  QStringList names = areaNames(path, level);
+  for (QString& name : names) name = name.trimmed();
   if (QString refusal = blankRefusal(level, names); !refusal.isEmpty()) return refusal;
   const AreaLevelInfo& info = areaLevelInfo(level);
   Transaction transaction(db);
@@ -75,7 +77,13 @@ QString addArea(Database& db, AreaLevel level, const AreaPath& path) {
     values.append(u":n%1"_qs.arg(i));
     params.insert(u"n%1"_qs.arg(i), names[i]);
   }
-  db.exec(u"insert into %1 (%2) values (%3)"_qs.arg(info.table, info.columns.join(u','), values.join(u',')), params);
+  // The check above reads committed rows only; the unique index settles a
+  // workstation adding the same place at the same moment.
+  const QString taken = refuseTakenKey(info.duplicate, [&] {
+    db.exec(u"insert into %1 (%2) values (%3)"_qs.arg(info.table, info.columns.join(u','), values.join(u',')),
+            params);
+  });
+  if (!taken.isEmpty()) return taken;
   transaction.commit();
   return {};
 }

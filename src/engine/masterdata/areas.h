@@ -38,8 +38,9 @@ QStringList buildingNames(Database& db, const QString& station, const QString& d
 // Each returns the system's refusal and writes nothing, or an empty text once
 // the change is written.
 //
-// Adds one place; refuses a blank name or parent and a duplicate
-// ("已有重复的区域设置！！", "已有重复的小区设置！！", …).
+// Adds one place, its names trimmed; refuses a blank name or parent and a
+// duplicate ("已有重复的区域设置！！", "已有重复的小区设置！！", …), also when
+// another workstation adds the same place at the same moment.
 QString addArea(Database& db, AreaLevel level, const AreaPath& path);
 
 // Deletes the one row of the place in its level's table. The levels below it and

@@ -5,7 +5,7 @@
 #include "engine/masterdata/customer_type_writes.h"
 #include "engine/masterdata/customer_types.h"
 #include "platform/db/database.h"
-#include "platform/db/transaction.h"
+#include "platform/db/locked_write.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_writer.h"
 
@@ -58,16 +58,17 @@ CustomerTypeImport importCustomerTypes(Database& db, const QString& path, const 
     rows.append({sheetRow, checked.type});
   }
 
-  CustomerTypeWriteLock lock(db);
-  Transaction work(db);
-  for (const ImportRow& row : rows)
-    if (customerTypeExists(db, row.type.name))
-      return refuseRow(row.sheetRow, duplicateCustomerTypeMessage(row.type.name));
-  for (const ImportRow& row : rows) {
-    insertCustomerType(db, row.type);
-    repriceCustomersOfType(db, row.type.name, row.type, session);
-  }
-  work.commit();
+  const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
+    for (const ImportRow& row : rows)
+      if (customerTypeExists(db, row.type.name))
+        return refuseRow(row.sheetRow, duplicateCustomerTypeMessage(row.type.name)).refusal;
+    for (const ImportRow& row : rows) {
+      insertCustomerType(db, row.type);
+      repriceCustomersOfType(db, row.type.name, row.type, session);
+    }
+    return {};
+  });
+  if (!refusal.isEmpty()) return {refusal, 0};
   return {{}, int(rows.size())};
 }
 

@@ -6,13 +6,9 @@
 #include "engine/core/session.h"
 #include "engine/masterdata/fee_rounding.h"
 #include "platform/db/database.h"
-#include "platform/db/db_error.h"
 
 namespace hc {
 namespace {
-
-// The advisory-lock key of the customer-type writers.
-constexpr qint64 kCustomerTypeLockKey = 4201;
 
 // One price as typed; `required` prices may not be left empty.
 QString readPrice(const QString& label, const QString& text, bool required, Money* price) {
@@ -120,22 +116,6 @@ void repriceCustomersOfType(Database& db, const QString& currentName, const Cust
     params.insert(u"新客户类型"_qs, type.name);
   }
   db.exec(u"update 客户资料 set "_qs + sets.join(u',') + u" where 客户类型=:客户类型"_qs, params);
-}
-
-CustomerTypeWriteLock::CustomerTypeWriteLock(Database& db) : db_(db) {
-  const QString lock = db_.dialect().lockStatement();
-  if (lock.isEmpty()) return;
-  db_.exec(lock, {{u"锁"_qs, kCustomerTypeLockKey}});
-  held_ = true;
-}
-
-CustomerTypeWriteLock::~CustomerTypeWriteLock() {
-  if (!held_) return;
-  try {
-    db_.exec(db_.dialect().unlockStatement(), {{u"锁"_qs, kCustomerTypeLockKey}});
-  } catch (const DbError&) {
-    // The connection is gone, and the server dropped the lock with it.
-  }
 }
 
 }  // namespace hc

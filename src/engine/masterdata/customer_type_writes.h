@@ -34,19 +34,4 @@ void updateCustomerTypeRow(Database& db, const QString& currentName, const Custo
 void repriceCustomersOfType(Database& db, const QString& currentName, const CustomerType& type,
                             const Session& session);
 
-// Holds the customer-type writers of all workstations apart while it lives, so
-// the duplicate check and the write see the same table (PostgreSQL; on SQLite
-// the write transaction already does). Make it before the Transaction.
-class CustomerTypeWriteLock {
- public:
-  explicit CustomerTypeWriteLock(Database& db);
-  ~CustomerTypeWriteLock();
-  CustomerTypeWriteLock(const CustomerTypeWriteLock&) = delete;
-  CustomerTypeWriteLock& operator=(const CustomerTypeWriteLock&) = delete;
-
- private:
-  Database& db_;
-  bool held_ = false;
-};
-
 }  // namespace hc

@@ -35,10 +35,16 @@ std::optional<CustomerType> findCustomerType(Database& db, const QString& name);
 
 // The refusal of deleting or repricing a type while a current charge year
 // exists (its fee items were made from these prices); empty when allowed.
+// The session's year, read at log-in, serves a window's early check; the
+// database's own year, read inside the write under the customer-rows lock, is
+// what the writes go by.
 QString priceChangeRefusal(const Session& session);
+QString priceChangeRefusal(Database& db);
 
 // Each returns the message that refuses the change and writes nothing, or an
-// empty text once the change is committed.
+// empty text once the change is committed. The writes run in one transaction
+// that first takes the customer-rows lock, retried a few times when another
+// workstation's lock made them fail.
 
 // Adds a type and brings the customers that already carry its name in line
 // with its prices (as a change would).
@@ -51,7 +57,7 @@ QString addCustomerType(Database& db, const CustomerTypeInput& input, const Sess
 QString changeCustomerType(Database& db, const QString& oldName, const CustomerTypeInput& input,
                            const Session& session);
 
-// Why `name` may not be deleted now (a current charge year exists); empty when it may.
+// Why `name` may not be deleted now (the database has a current charge year); empty when it may.
 QString customerTypeDeleteRefusal(Database& db, const QString& name, const Session& session);
 // Checks again and deletes; `deleted` tells whether a row went.
 QString deleteCustomerType(Database& db, const QString& name, const Session& session, bool* deleted = nullptr);

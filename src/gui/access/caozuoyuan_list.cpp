@@ -139,7 +139,15 @@ void Tcaozuoyuan_list::clbClickCheck(QListWidgetItem*) {
   if (!category_) return;
   QList<bool> ticks;
   for (int i = 0; i < clb->count(); ++i) ticks.append(clb->item(i)->checkState() == Qt::Checked);
-  showErrors(this, [&] { writeRights(db_, Label3->text(), *category_, ticks); });
+  QString refusal;
+  const bool written = showErrors(this, [&] { refusal = writeRights(db_, Label3->text(), *category_, ticks); });
+  if (written && refusal.isEmpty()) return;
+  if (!refusal.isEmpty()) Prompt::current().warning(this, refusal);
+  // The ticks show what is stored, not what was refused; rebuilt once the
+  // click that changed this item is over.
+  QMetaObject::invokeMethod(
+      this, [this, user = Label3->text(), category = category_] { showRights(user, *category); },
+      Qt::QueuedConnection);
 }
 
 QTreeWidgetItem* Tcaozuoyuan_list::chosenOperatorNode() const {

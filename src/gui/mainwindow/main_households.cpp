@@ -182,7 +182,8 @@ void TFmain::search() {
   k.exactMobile = CheckBox4->isChecked();
   showErrors(this, [&] {
     // Without a current year every household shows the owing picture.
-    showHouseholds(searchHouseholds(dm_.main(), k, viewYear(), statusFilter()), session().dangqian_niandu.isEmpty());
+    showHouseholds(searchHouseholds(dm_.main(), session().quanxian, k, viewYear(), statusFilter()),
+                   session().dangqian_niandu.isEmpty());
   });
 }
 

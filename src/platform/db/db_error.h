@@ -21,11 +21,27 @@ class DbError : public std::runtime_error {
   // Another workstation's lock made the statement fail (deadlock, serialization
   // failure, a busy SQLite file): the same work may succeed when tried again.
   bool isConflict() const;
+  // A unique index refused the row: the natural key is taken already.
+  bool isUniqueViolation() const;
 
  private:
   QString message_;
   QString statement_;
   QString nativeCode_;
 };
+
+// Runs `write`, an insert or rename of a natural key that a unique index
+// guards. Returns `taken` when the index refuses the row (another workstation
+// took the key since it was checked), else an empty text; other errors pass.
+template <class Write>
+QString refuseTakenKey(const QString& taken, Write&& write) {
+  try {
+    write();
+  } catch (const DbError& e) {
+    if (!e.isUniqueViolation()) throw;
+    return taken;
+  }
+  return {};
+}
 
 }  // namespace hc

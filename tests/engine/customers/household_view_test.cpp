@@ -10,6 +10,8 @@
 namespace hc {
 namespace {
 
+const QString kAll = u"总部"_qs;  // the scope of an operator of every station
+
 class HouseholdViewTest : public test::SchemaTest {
  protected:
   void SetUp() override {
@@ -134,15 +136,31 @@ TEST_P(HouseholdViewTest, SearchByEachFieldExactOrPartWithQuotesAndPercent) {
                         {mobile, {u"O'Neil"_qs}}, {identity, {u"李四"_qs}},
                         {unit, {u"孙七"_qs, u"周八"_qs, u"吴九"_qs, u"郑十"_qs, u"钱一"_qs, u"冯二"_qs}}};
   for (const Case& c : cases) {
-    QStringList got = names(searchHouseholds(db(), c.k, current, StatusFilter::All));
+    QStringList got = names(searchHouseholds(db(), kAll, c.k, current, StatusFilter::All));
     QStringList want = c.expected;
     got.sort();
     want.sort();
     EXPECT_EQ(got, want) << want.join(u',').toStdString();
   }
-  EXPECT_EQ(searchHouseholds(db(), SearchCriteria{}, current, StatusFilter::All).rowCount(), 13);
-  EXPECT_EQ(searchHouseholds(db(), SearchCriteria{}, archived, StatusFilter::All).rowCount(), 13);
-  EXPECT_EQ(searchHouseholds(db(), quote, archived, StatusFilter::All).rowCount(), 0);  // "(旧)" last year
+  EXPECT_EQ(searchHouseholds(db(), kAll, SearchCriteria{}, current, StatusFilter::All).rowCount(), 13);
+  EXPECT_EQ(searchHouseholds(db(), kAll, SearchCriteria{}, archived, StatusFilter::All).rowCount(), 13);
+  EXPECT_EQ(searchHouseholds(db(), kAll, quote, archived, StatusFilter::All).rowCount(), 0);  // "(旧)" last year
+}
+
+TEST_P(HouseholdViewTest, AStationOperatorFindsOnlyTheHouseholdsOfItsStation) {
+  for (const ViewYear& view : {current, archived}) {
+    const ResultTable all = searchHouseholds(db(), kAll, SearchCriteria{}, view, StatusFilter::All);
+    const ResultTable own = searchHouseholds(db(), u"二区"_qs, SearchCriteria{}, view, StatusFilter::All);
+    int ofStation = 0;
+    for (const QVariantList& row : all.rows) ofStation += row[2].toString() == u"二区"_qs;
+    ASSERT_GT(ofStation, 0);
+    EXPECT_EQ(own.rowCount(), ofStation);
+    for (const QVariantList& row : own.rows) EXPECT_EQ(row[2].toString(), u"二区"_qs);
+  }
+  // Naming another station's district does not reach past the scope.
+  SearchCriteria elsewhere;
+  elsewhere.district = u"光明小区"_qs;
+  EXPECT_EQ(searchHouseholds(db(), u"一区"_qs, elsewhere, current, StatusFilter::All).rowCount(), 0);
 }
 
 HC_ON_BOTH_ENGINES(HouseholdViewTest);

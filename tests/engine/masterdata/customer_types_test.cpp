@@ -259,14 +259,19 @@ TEST_P(CustomerTypesTest, DeleteIsRefusedInACurrentYearOnly) {
   addCustomer(u"1号"_qs, u"甲"_qs, u"使用"_qs, "10");
   addCustomer(u"2号"_qs, u"甲"_qs, u"停供"_qs, "10");
 
-  settings.dangqian_niandu = u"2026"_qs;
-  const QString yearRefusal = priceChangeRefusal(settings);
+  // The database's current year decides, whatever the session read at log-in.
+  const auto setYear = [&](const QString& year) {
+    db().exec(u"update 当前收费年度 set 当前收费年度=:年度"_qs, {{u"年度"_qs, year}});
+  };
+  setYear(u"2026"_qs);
+  const QString yearRefusal = priceChangeRefusal(db());
   EXPECT_FALSE(yearRefusal.isEmpty());
   bool deleted = true;
   EXPECT_EQ(deleteCustomerType(db(), u"乙"_qs, settings, &deleted), yearRefusal);
   EXPECT_FALSE(deleted);
 
-  settings.dangqian_niandu.clear();
+  setYear(QString());
+  settings.dangqian_niandu = u"2026"_qs;
   EXPECT_EQ(deleteCustomerType(db(), u"乙"_qs, settings, &deleted), QString());
   EXPECT_TRUE(deleted);
   EXPECT_EQ(deleteCustomerType(db(), u"乙"_qs, settings, &deleted), QString());

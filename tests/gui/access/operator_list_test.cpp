@@ -147,6 +147,32 @@ TEST_P(OperatorListTest, DeleteRefusesYourselfAndAsksBeforeRemovingAnother) {
   EXPECT_EQ(operatorNodes(), QStringList{u"admin"_qs});
 }
 
+TEST_P(OperatorListTest, TheLastRightsManagerCannotLoseTheRight) {
+  const QString category = u"4. 系统设置"_qs;
+  choose(u"张三"_qs, category);
+  clb->item(1)->setCheckState(Qt::Unchecked);  // 权限管理, while admin keeps it
+  EXPECT_EQ(rightColumn(u"张三"_qs, 4), u"101"_qs);
+  EXPECT_TRUE(prompt.texts().isEmpty());
+
+  choose(u"admin"_qs, category);
+  clb->item(1)->setCheckState(Qt::Unchecked);
+  ASSERT_EQ(prompt.texts(ScriptedPrompt::Kind::Warning).size(), 1);
+  EXPECT_TRUE(prompt.lastText().contains(u"权限管理"_qs)) << prompt.lastText().toStdString();
+  EXPECT_EQ(rightColumn(u"admin"_qs, 4), QString(20, u'1'));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ticks(), (QList<bool>{true, true, true}));  // the refused untick is undone
+
+  // Nor can another administrator delete it.
+  prompt.clear();
+  session().yonghuming = u"张三"_qs;
+  choose(u"admin"_qs);
+  click(list.get(), "Button4");
+  ASSERT_EQ(prompt.texts(ScriptedPrompt::Kind::Warning).size(), 1);
+  EXPECT_TRUE(prompt.lastText().contains(u"权限管理"_qs)) << prompt.lastText().toStdString();
+  EXPECT_TRUE(findOperator(db(), u"admin"_qs));
+  EXPECT_EQ(operatorNodes(), (QStringList{u"admin"_qs, u"张三"_qs}));
+}
+
 TEST_P(OperatorListTest, NewAndEditOpenTheDialogAndTheTreeFollows) {
   click(list.get(), "Button1");
   Tcaozuoyuan_add* dialog = openDialog();

@@ -145,6 +145,15 @@ TEST_P(MainWindowTest, SearchBindsWhatIsTyped) {
   EXPECT_EQ(w.householdCount(), 13);
 }
 
+TEST_P(MainWindowTest, ARegionOperatorsSearchFindsOnlyItsRegion) {
+  session().quanxian = u"二区"_qs;
+  TFmain& w = open();
+  w.Button1->click();
+  const int own = db().scalar(u"select count(*) from 客户资料 where 客户地区='二区'"_qs).toInt();
+  ASSERT_GT(own, 0);
+  EXPECT_EQ(w.householdCount(), own);
+}
+
 TEST_P(MainWindowTest, ShuaxinmainRedrawsTheHouseholdAfterAChange) {
   TFmain& w = open();
   load({u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs});

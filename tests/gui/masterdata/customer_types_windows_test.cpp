@@ -219,12 +219,16 @@ TEST_P(CustomerTypeWindowsTest, DeleteAsksOnlyWhenTheTypeMayGo) {
   EXPECT_EQ(prompt.texts(Kind::Confirm), QStringList{u"确实要删除[乙]吗？"_qs});
   EXPECT_EQ(grid->rowCount(), 2);
 
-  session().dangqian_niandu = u"2026"_qs;
+  // The database's current year decides, also one opened after the log-in.
+  const auto setYear = [&](const QString& year) {
+    db().exec(u"update 当前收费年度 set 当前收费年度=:年度"_qs, {{u"年度"_qs, year}});
+  };
+  setYear(u"2026"_qs);
   prompt.clear();
   click(window.get(), "Button2");
   EXPECT_EQ(prompt.texts(), QStringList{kYearRefusal});
 
-  session().dangqian_niandu.clear();
+  setYear(QString());
   prompt.clear();
   click(window.get(), "Button2");
   EXPECT_EQ(prompt.texts(Kind::Confirm), QStringList{u"确实要删除[乙]吗？"_qs});
