@@ -2,6 +2,7 @@
 
 #include "company_check.h"
 #include "company_generator.h"
+#include "customer_list_bench.h"
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
 #include "engine/core/schema.h"
@@ -39,7 +40,7 @@ QList<Scenario> registry() {
       {u"generate"_qs, generate, verifyCompany},
       customerTypeChangeScenario(),
   };
-  return all + workbookScenarios() + householdViewScenarios();
+  return all + workbookScenarios() + householdViewScenarios() + customerListScenarios();
 }
 
 }  // namespace
