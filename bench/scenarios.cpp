@@ -2,6 +2,7 @@
 
 #include "company_check.h"
 #include "company_generator.h"
+#include "customer_list_bench.h"
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
 #include "save_customer_bench.h"
@@ -41,7 +42,7 @@ QList<Scenario> registry() {
       customerTypeChangeScenario(),
       saveCustomerScenario(),
   };
-  return all + workbookScenarios() + householdViewScenarios();
+  return all + workbookScenarios() + householdViewScenarios() + customerListScenarios();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/customers/household_view.h"
 
 #include "platform/db/database.h"
+#include "platform/db/like_pattern.h"
 
 namespace hc {
 namespace {
@@ -58,13 +59,6 @@ QString selectHouseholds(const ViewYear& view) {
          "是否欠费, 小区名称, 大楼名称, 单元, 楼层, 房间号, 当前状态 from %2"_qs.arg(id, table(view));
 }
 
-// A typed text for LIKE: its own % and _ (and the escape character) match themselves.
-QString containsPattern(const QString& text) {
-  QString escaped = text;
-  escaped.replace(u'\\', u"\\\\"_qs).replace(u'%', u"\\%"_qs).replace(u'_', u"\\_"_qs);
-  return u'%' + escaped + u'%';
-}
-
 void addTextCondition(Condition& c, const QString& column, const QString& value, bool exact) {
   if (value.isEmpty()) return;
   const QString name = u"查找"_qs + column;
@@ -72,8 +66,8 @@ void addTextCondition(Condition& c, const QString& column, const QString& value,
     c.sql += u" and %1=:%2"_qs.arg(column, name);
     c.params.insert(name, value);
   } else {
-    c.sql += u" and %1 like :%2 escape '\\'"_qs.arg(column, name);
-    c.params.insert(name, containsPattern(value));
+    c.sql += u" and %1 like :%2"_qs.arg(column, name) + likeEscape();
+    c.params.insert(name, likeContains(value));
   }
 }
 

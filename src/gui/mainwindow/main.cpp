@@ -38,6 +38,7 @@
 #include "gui/access/xiugai_mima.h"
 #include "gui/core/lifecycle.h"
 #include "gui/core/yunxing_rizhi.h"
+#include "gui/customerlist/open_customer_list.h"
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
 #include "gui/mainwindow/main_menu.h"
@@ -336,6 +337,8 @@ void TFmain::wireEntries() {
   setEntryAction(u"N5"_qs, areas);
   setEntryAction(u"SpeedButton4"_qs, areas);
   setEntryAction(u"N31"_qs, [this] { TFkehu_leixing(dm_.main(), this).exec(); });
+  for (const CustomerListEntry& e : customerListEntries())
+    setEntryAction(e.name, [this, e] { showCustomerList(this, dm_.main(), e.status); });
   setEntryAction(u"N7"_qs, [this] { charge(); });
   setEntryAction(u"SpeedButton2"_qs, [this] { charge(); });
   setEntryAction(u"N24"_qs, [this] { backup(); });

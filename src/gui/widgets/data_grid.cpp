@@ -114,6 +114,10 @@ void DataGrid::setColumnTitle(const QString& column, const QString& title) {
   model_->setTitle(column, title);
 }
 
+void DataGrid::setCellBackground(std::function<QColor(int tableRow, const QString& column)> background) {
+  model_->setCellBackground(std::move(background));
+}
+
 void DataGrid::setColumnVisible(const QString& column, bool visible) {
   if (visible) {
     hiddenColumns_.remove(column);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -52,6 +53,10 @@ class DataGrid : public QWidget {
   const ResultTable& table() const;
 
   void setColumnTitle(const QString& column, const QString& title);
+  // Colours cells (a check that fails, columns to tell apart): called with the
+  // row of table() and the column name ("序号" for the first); an invalid colour
+  // keeps the grid's own.
+  void setCellBackground(std::function<QColor(int tableRow, const QString& column)> background);
   void setColumnVisible(const QString& column, bool visible);
   // Only these columns, in this order (names not in the data are skipped).
   void setVisibleColumns(const QStringList& columns);

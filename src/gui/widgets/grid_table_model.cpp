@@ -90,11 +90,21 @@ int GridTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(shown_.size()) + 1;
 }
 
+void GridTableModel::setCellBackground(CellBackground background) {
+  background_ = std::move(background);
+  if (rowCount() > 0 && columnCount() > 0)
+    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
 QVariant GridTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int source = sourceColumn(index.column());
   if (role == Qt::DisplayRole)
     return source < 0 ? QString::number(index.row() + 1) : text(index.row(), source);
+  if (role == Qt::BackgroundRole && background_) {
+    const QColor colour = background_(sourceRow(index.row()), source < 0 ? kRowNumberTitle : table_.columns.at(source));
+    return colour.isValid() ? QVariant(colour) : QVariant();
+  }
   if (role == Qt::TextAlignmentRole) {
     if (source < 0) return int(Qt::AlignCenter);
     return int(gridCellAlignment(kind(source)));

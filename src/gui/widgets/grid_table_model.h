@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "platform/db/column_kind.h"
 #include "platform/db/result_table.h"
@@ -19,6 +21,9 @@ class GridTableModel : public QAbstractTableModel {
  public:
   static const QString kRowNumberTitle;  // "序号"
 
+  // The background of a cell by source row and column name; invalid keeps the default.
+  using CellBackground = std::function<QColor(int sourceRow, const QString& column)>;
+
   explicit GridTableModel(QObject* parent = nullptr);
 
   // New rows, the kind of each source column and the source columns to show.
@@ -27,6 +32,7 @@ class GridTableModel : public QAbstractTableModel {
   void setShownColumns(QList<int> shownColumns);
   void setKinds(QList<ColumnKind> kinds);
   void setTitle(const QString& column, const QString& title);
+  void setCellBackground(CellBackground background);
 
   // Sorts by a source column, or restores the original order for column -1.
   void sortRows(int sourceColumn, Qt::SortOrder order);
@@ -55,6 +61,7 @@ class GridTableModel : public QAbstractTableModel {
   QList<int> shown_;
   QList<int> order_;
   QHash<QString, QString> titles_;
+  CellBackground background_;
   QString sortName_;  // kept by name so a reload with other columns drops it
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };

@@ -30,10 +30,19 @@ WorkbookOpener setWorkbookOpener(WorkbookOpener replacement) {
 
 bool exportWorkbook(QWidget* parent, const QString& suggestedName,
                     const std::function<void(const QString& path)>& write) {
+  return exportWorkbookCancellable(parent, suggestedName, [&](const QString& path) {
+    write(path);
+    return true;
+  });
+}
+
+bool exportWorkbookCancellable(QWidget* parent, const QString& suggestedName,
+                               const std::function<bool(const QString& path)>& write) {
   const QString chosen = Prompt::current().saveFile(parent, u"导出到Excel"_qs, suggestedName, u"Excel文件 (*.xlsx)"_qs);
   if (chosen.isEmpty()) return false;
   const QString path = withWorkbookSuffix(chosen);
-  if (!showErrors(parent, [&] { write(path); })) return false;
+  bool written = false;
+  if (!showErrors(parent, [&] { written = write(path); }) || !written) return false;
   if (Prompt::current().confirm(parent, u"导出完毕，是否用Excel打开？"_qs) && !opener()(path))
     Prompt::current().warning(parent, u"本机没有可以打开该工作簿的程序，文件已保存在：%1"_qs.arg(path));
   return true;

@@ -14,6 +14,11 @@ namespace hc {
 bool exportWorkbook(QWidget* parent, const QString& suggestedName,
                     const std::function<void(const QString& path)>& write);
 
+// The same for long exports the clerk may stop: `write` returns false when he
+// cancelled, and nothing more is asked then.
+bool exportWorkbookCancellable(QWidget* parent, const QString& suggestedName,
+                               const std::function<bool(const QString& path)>& write);
+
 // Opens a written workbook; true when an application took it. The default asks
 // the desktop; tests install their own. Returns the one it replaces.
 using WorkbookOpener = std::function<bool(const QString& path)>;

@@ -8,6 +8,7 @@
 
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/grid_cell_format.h"
+#include "support/mouse_events.h"
 
 namespace hc {
 namespace {
@@ -18,23 +19,8 @@ const QString kName = QStringLiteral("户主");
 const QString kAmount = QStringLiteral("金额");
 const QString kDate = QStringLiteral("交费日期");
 
-// What a person's left click (or double click) delivers to a widget.
-void sendMouse(QWidget* target, QEvent::Type type, QPoint at) {
-  QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
-                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
-  QApplication::sendEvent(target, &event);
-}
-
-void click(QWidget* target, QPoint at) {
-  sendMouse(target, QEvent::MouseButtonPress, at);
-  sendMouse(target, QEvent::MouseButtonRelease, at);
-}
-
-void doubleClick(QWidget* target, QPoint at) {
-  click(target, at);
-  sendMouse(target, QEvent::MouseButtonDblClick, at);
-  sendMouse(target, QEvent::MouseButtonRelease, at);
-}
+using test::click;
+using test::doubleClick;
 
 qint64 raw(const char* amount) { return Money::fromText(QString::fromLatin1(amount)).raw(); }
 
