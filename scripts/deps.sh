@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   # libraries
   libsodium-dev libsimpleini-dev libicu-dev libxlsxwriter-dev libfreexl-dev
-  libpugixml-dev libminizip-dev zlib1g-dev sqlite3
+  libpugixml-dev libexpat1-dev libminizip-dev zlib1g-dev sqlite3
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # PostgreSQL server for the test run and the network mode

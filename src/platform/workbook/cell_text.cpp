@@ -165,4 +165,10 @@ QString trimCellText(QStringView text) {
   return text.mid(begin, end - begin).toString();
 }
 
+QString trimCellText(QString&& text) {
+  if (text.isEmpty() || (!isTrimmed(text.front()) && !isTrimmed(text.back())))
+    return std::move(text);
+  return trimCellText(QStringView(text));
+}
+
 }  // namespace hc

@@ -30,5 +30,7 @@ QString serialDateText(double serial, NumberFormatKind kind, bool date1904);
 // Trims blanks, control characters and the ideographic space from both ends,
 // as every cell read is trimmed.
 QString trimCellText(QStringView text);
+// The same for a string of one's own: kept as it is when nothing is trimmed.
+QString trimCellText(QString&& text);
 
 }  // namespace hc

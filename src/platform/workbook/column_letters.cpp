@@ -4,9 +4,10 @@ namespace hc {
 
 namespace {
 constexpr int kLastColumn = 16383;  // XFD
-}
 
-int columnIndexFromLetters(QStringView letters) {
+
+template <typename Letters>
+int indexFromLetters(Letters letters) {
   if (letters.isEmpty() || letters.size() > 3) return -1;
   int number = 0;
   for (QChar c : letters) {
@@ -16,5 +17,10 @@ int columnIndexFromLetters(QStringView letters) {
   }
   return number - 1 <= kLastColumn ? number - 1 : -1;
 }
+
+}  // namespace
+
+int columnIndexFromLetters(QStringView letters) { return indexFromLetters(letters); }
+int columnIndexFromLetters(QLatin1StringView letters) { return indexFromLetters(letters); }
 
 }  // namespace hc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QLatin1StringView>
 #include <QStringView>
 
 namespace hc {
@@ -9,5 +10,6 @@ namespace hc {
 // Returns -1 for text that is not one to three letters (case ignored) or lies
 // beyond the last column XFD.
 int columnIndexFromLetters(QStringView letters);
+int columnIndexFromLetters(QLatin1StringView letters);
 
 }  // namespace hc

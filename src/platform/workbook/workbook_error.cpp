@@ -21,6 +21,10 @@ WorkbookError damaged(const QString& path, const QString& detail) {
   return WorkbookError(QStringLiteral("工作簿“%1”已损坏，无法读取：%2").arg(shown(path), detail));
 }
 
+WorkbookError tooLarge(const QString& path, const QString& detail) {
+  return WorkbookError(QStringLiteral("工作簿“%1”文件过大，无法读取：%2").arg(shown(path), detail));
+}
+
 WorkbookError cannotWrite(const QString& path, const QString& detail) {
   QString text = QStringLiteral("无法写入工作簿文件“%1”").arg(shown(path));
   if (!detail.isEmpty()) text += QStringLiteral("：") + detail;

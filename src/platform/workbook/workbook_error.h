@@ -23,6 +23,8 @@ namespace workbook_errors {
 WorkbookError cannotOpen(const QString& path);
 WorkbookError notAWorkbook(const QString& path);
 WorkbookError damaged(const QString& path, const QString& detail);
+// Beyond the bounds of workbook_limits.h, or more than memory allows.
+WorkbookError tooLarge(const QString& path, const QString& detail);
 WorkbookError cannotWrite(const QString& path, const QString& detail = {});
 }  // namespace workbook_errors
 

@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 #include <stdexcept>
 
 #include "platform/workbook/column_letters.h"
 #include "platform/workbook/workbook_error.h"
+#include "platform/workbook/workbook_limits.h"
 #include "platform/workbook/xls_sheet_reader.h"
 #include "platform/workbook/xlsx_sheet_reader.h"
 
@@ -29,7 +31,12 @@ Format detectFormat(const QString& path) {
 }  // namespace
 
 SheetText WorkbookReader::readSheet(const QString& path) {
-  return detectFormat(path) == Format::Xlsx ? readXlsxActiveSheet(path) : readXlsActiveSheet(path);
+  const Format format = detectFormat(path);
+  try {
+    return format == Format::Xlsx ? readXlsxActiveSheet(path) : readXlsActiveSheet(path);
+  } catch (const std::bad_alloc&) {
+    throw workbook_errors::tooLarge(path, QStringLiteral("内存不足"));
+  }
 }
 
 QList<QStringList> WorkbookReader::readRows(const QString& path, int keyColumn, int columnCount) {
@@ -46,16 +53,24 @@ QList<QStringList> WorkbookReader::readRows(const QString& path, QStringView key
 
 QList<QStringList> WorkbookReader::importRows(const SheetText& sheet, int keyColumn,
                                               int columnCount) {
-  QList<QStringList> rows;
-  for (int row = 1; row < sheet.rowCount() && !sheet.cell(row, keyColumn).isEmpty(); ++row)
-    rows.append(sheet.rows[row]);
+  int end = 1;
+  while (end < sheet.rowCount() && !sheet.cell(end, keyColumn).isEmpty()) ++end;
 
   int width = columnCount;
   if (width <= 0) {
     width = keyColumn + 1;
-    for (const QStringList& row : rows) width = qMax(width, int(row.size()));
+    for (int row = 1; row < end; ++row) width = qMax(width, sheet.rowWidth(row));
   }
-  for (QStringList& row : rows) row.resize(width);
+  // Every cell handed over costs memory, empty or not: one far column on
+  // each row would otherwise widen every row to it.
+  if (qint64(end - 1) * width > workbook_limits::kMaxImportCells)
+    throw workbook_errors::tooLarge(
+        sheet.sourcePath(),
+        QStringLiteral("%1行×%2列超过了导入的上限").arg(end - 1).arg(width));
+
+  QList<QStringList> rows;
+  rows.reserve(end - 1);
+  for (int row = 1; row < end; ++row) rows.append(sheet.row(row, width));
   return rows;
 }
 

@@ -18,7 +18,8 @@ namespace hc {
 //
 // Every function throws WorkbookError (platform/workbook/workbook_error.h)
 // with a Chinese message naming the file when it is missing, unreadable, not
-// a workbook or damaged.
+// a workbook or damaged, or too large to read within the bounds of
+// workbook_limits.h (a file that would take more memory than a real one).
 class WorkbookReader {
  public:
   // All cells of the active sheet, headings included.
@@ -34,7 +35,8 @@ class WorkbookReader {
   static QList<QStringList> readRows(const QString& path, QStringView keyColumn,
                                      int columnCount = 0);
 
-  // The convention applied to cells already read.
+  // The convention applied to cells already read. Refused as too large when
+  // the rows would hold more cells than workbook_limits::kMaxImportCells.
   static QList<QStringList> importRows(const SheetText& sheet, int keyColumn, int columnCount = 0);
 };
 

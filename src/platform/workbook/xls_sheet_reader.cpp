@@ -4,10 +4,12 @@
 
 #include <QFile>
 
+#include "platform/workbook/biff_record_check.h"
 #include "platform/workbook/biff_workbook.h"
 #include "platform/workbook/cell_text.h"
 #include "platform/workbook/compound_file.h"
 #include "platform/workbook/workbook_error.h"
+#include "platform/workbook/workbook_limits.h"
 
 namespace hc {
 
@@ -60,15 +62,24 @@ QString worksheetName(const void* handle, unsigned short index) {
   return QString::fromUtf8(name);
 }
 
-// freexl reads no formula results and does not tell the sheet that was
-// active, so the Workbook stream is read once more for both.
-std::optional<BiffWorkbook> scanWorkbookStream(const QString& path) {
+// The Workbook stream, once the container and the records that size
+// freexl's memory have been checked: freexl itself trusts them.
+QByteArray checkedWorkbookStream(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly)) throw workbook_errors::cannotOpen(path);
+  if (file.size() > workbook_limits::kMaxXlsFileBytes)
+    throw workbook_errors::tooLarge(
+        path, QStringLiteral("文件超过%1 MB").arg(workbook_limits::kMaxXlsFileBytes >> 20));
+  const QByteArray bytes = file.readAll();
+  const CompoundFile container(bytes);
+  if (!container.problem().isEmpty())
+    throw workbook_errors::damaged(path,
+                                   QStringLiteral("文件结构错误（%1）").arg(container.problem()));
   const std::optional<QByteArray> stream =
-      compoundFileStream(file.readAll(), QStringLiteral("Workbook"));
-  if (!stream) return std::nullopt;
-  return BiffWorkbook::scan(*stream);
+      container.stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
+  if (!stream) throw workbook_errors::notAWorkbook(path);
+  checkBiffRecords(*stream, path);
+  return *stream;
 }
 
 void readCells(const QString& path, const void* handle, SheetText& text) {
@@ -82,7 +93,11 @@ void readCells(const QString& path, const void* handle, SheetText& text) {
       if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
         throw workbook_errors::damaged(path, QStringLiteral("无法读取单元格"));
       const QString cell = trimCellText(cellValueText(value));
-      if (!cell.isEmpty()) text.set(int(row), column, cell);
+      if (cell.isEmpty()) continue;
+      text.set(int(row), column, cell);
+      if (text.cellCount() > workbook_limits::kMaxSheetCells)
+        throw workbook_errors::tooLarge(
+            path, QStringLiteral("工作表的单元格超过%1个").arg(workbook_limits::kMaxSheetCells));
     }
   }
 }
@@ -93,11 +108,9 @@ void overlayFormulaResults(const BiffWorkbook& workbook, const QString& sheetNam
     if (workbook.worksheets[index].name != sheetName) continue;
     const auto cells = workbook.formulaCells(index);
     if (!cells) return;
-    for (const BiffWorkbook::FormulaCell& cell : *cells) {
-      const QString value = trimCellText(cell.text);
-      if (!value.isEmpty() || !text.cell(cell.row, cell.column).isEmpty())
-        text.set(cell.row, cell.column, value);
-    }
+    for (const BiffWorkbook::FormulaCell& cell : *cells)
+      if (cell.row < workbook_limits::kXlsRows && cell.column < workbook_limits::kXlsColumns)
+        text.set(cell.row, cell.column, trimCellText(cell.text));
     return;
   }
 }
@@ -105,6 +118,7 @@ void overlayFormulaResults(const BiffWorkbook& workbook, const QString& sheetNam
 }  // namespace
 
 SheetText readXlsActiveSheet(const QString& path) {
+  const QByteArray stream = checkedWorkbookStream(path);
   const FreexlHandle handle(path);
   switch (handle.status()) {
     case FREEXL_OK:
@@ -126,7 +140,9 @@ SheetText readXlsActiveSheet(const QString& path) {
       sheetCount == 0)
     throw workbook_errors::damaged(path, QStringLiteral("工作簿中没有工作表"));
 
-  const std::optional<BiffWorkbook> workbook = scanWorkbookStream(path);
+  // freexl reads no formula results and does not tell the sheet that was
+  // active, so the Workbook stream is read once more for both.
+  const std::optional<BiffWorkbook> workbook = BiffWorkbook::scan(stream);
   unsigned short sheet = 0;
   if (workbook) {
     const QString active = workbook->worksheets[workbook->activeWorksheet].name;
@@ -136,7 +152,7 @@ SheetText readXlsActiveSheet(const QString& path) {
   if (freexl_select_active_worksheet(handle.get(), sheet) != FREEXL_OK)
     throw workbook_errors::damaged(path, QStringLiteral("无法打开工作表"));
 
-  SheetText text;
+  SheetText text(path);
   readCells(path, handle.get(), text);
   if (workbook) overlayFormulaResults(*workbook, worksheetName(handle.get(), sheet), text);
   return text;

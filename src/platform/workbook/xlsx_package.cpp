@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/workbook/workbook_error.h"
-#include "platform/workbook/zip_archive.h"
+#include "platform/workbook/workbook_limits.h"
 
 namespace hc {
 
@@ -69,23 +69,54 @@ void XlsxPackage::fail(const QString& detail) const {
   throw workbook_errors::damaged(path_, detail);
 }
 
+void XlsxPackage::failTooLarge(const QString& detail) const {
+  throw workbook_errors::tooLarge(path_, detail);
+}
+
+bool XlsxPackage::found(ZipArchive::Status status, const QString& part, bool required,
+                        qint64 limit) const {
+  switch (status) {
+    case ZipArchive::Status::Ok:
+      return true;
+    case ZipArchive::Status::Missing:
+      if (required) fail(QStringLiteral("缺少%1").arg(part));
+      return false;
+    case ZipArchive::Status::TooLarge:
+      failTooLarge(QStringLiteral("%1解压后超过%2 MB").arg(part).arg(limit >> 20));
+    case ZipArchive::Status::Damaged:
+      break;
+  }
+  fail(QStringLiteral("%1无法解压").arg(part));
+}
+
 std::unique_ptr<pugi::xml_document> XlsxPackage::xml(const QString& part, bool required) {
   auto document = std::make_unique<pugi::xml_document>();
   QByteArray bytes;
-  switch (zip_->read(part, &bytes)) {
-    case ZipArchive::Status::Missing:
-      if (required) fail(QStringLiteral("缺少%1").arg(part));
-      return document;
-    case ZipArchive::Status::Damaged:
-      fail(QStringLiteral("%1无法解压").arg(part));
-    case ZipArchive::Status::Ok:
-      break;
-  }
+  const qint64 limit = workbook_limits::kMaxWholePartBytes;
+  if (!found(zip_->read(part, limit, &bytes), part, required, limit)) return document;
   // Blanks between rich-text runs are part of the text, so keep them.
   const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata;
-  if (!document->load_buffer(bytes.constData(), size_t(bytes.size()), options))
-    fail(QStringLiteral("%1不是有效的XML").arg(part));
+  const pugi::xml_parse_result parsed =
+      document->load_buffer(bytes.constData(), size_t(bytes.size()), options);
+  if (parsed.status == pugi::status_out_of_memory) failTooLarge(QStringLiteral("内存不足"));
+  if (!parsed) fail(QStringLiteral("%1不是有效的XML").arg(part));
   return document;
+}
+
+bool XlsxPackage::parse(const QString& part, bool required, XmlStreamParser::Handler& handler) {
+  XmlStreamParser parser(handler);
+  // Bad XML ends the reading at once, without inflating the rest.
+  const auto check = [&](XmlStreamParser::Result result) {
+    if (result == XmlStreamParser::Result::OutOfMemory) failTooLarge(QStringLiteral("内存不足"));
+    if (result == XmlStreamParser::Result::Invalid)
+      fail(QStringLiteral("%1不是有效的XML").arg(part));
+  };
+  const qint64 limit = workbook_limits::kMaxStreamedPartBytes;
+  const ZipArchive::Status status = zip_->stream(
+      part, limit, [&](const char* data, qsizetype size) { check(parser.feed(data, size)); });
+  if (!found(status, part, required, limit)) return false;
+  check(parser.finish());
+  return true;
 }
 
 QHash<QString, XlsxPackage::Relationship> XlsxPackage::relationships(const QString& part) {

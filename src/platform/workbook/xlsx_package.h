@@ -5,9 +5,10 @@
 #include <memory>
 #include <pugixml.hpp>
 
-namespace hc {
+#include "platform/workbook/xml_stream_parser.h"
+#include "platform/workbook/zip_archive.h"
 
-class ZipArchive;
+namespace hc {
 
 // The parts of an .xlsx file and the relationships between them. Every
 // failure throws WorkbookError naming the file.
@@ -21,9 +22,14 @@ class XlsxPackage {
   explicit XlsxPackage(QString path);
   ~XlsxPackage();
 
-  // Loads an XML part; an absent part gives an empty document unless it is
-  // required, when it is an error.
+  // Loads a small XML part whole; an absent part gives an empty document
+  // unless it is required, when it is an error.
   std::unique_ptr<pugi::xml_document> xml(const QString& part, bool required);
+
+  // Parses a part that may be large (a sheet, the shared strings) as it
+  // inflates, reporting its elements to `handler`; false when the part is
+  // absent and not required.
+  bool parse(const QString& part, bool required, XmlStreamParser::Handler& handler);
 
   // Relationships of `part` by id ("rId2").
   QHash<QString, Relationship> relationships(const QString& part);
@@ -32,8 +38,12 @@ class XlsxPackage {
   QString workbookPart();
 
   [[noreturn]] void fail(const QString& detail) const;
+  [[noreturn]] void failTooLarge(const QString& detail) const;
 
  private:
+  // Missing parts are fine when not required; every other failure throws.
+  bool found(ZipArchive::Status status, const QString& part, bool required, qint64 limit) const;
+
   QString path_;
   std::unique_ptr<ZipArchive> zip_;
 };

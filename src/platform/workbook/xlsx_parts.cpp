@@ -1,7 +1,9 @@
 #include "platform/workbook/xlsx_parts.h"
 
 #include <QHash>
+#include <charconv>
 
+#include "platform/workbook/workbook_limits.h"
 #include "platform/workbook/xlsx_package.h"
 
 namespace hc {
@@ -12,9 +14,110 @@ bool isHexDigit(QChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// Characters XML cannot hold are written as _xHHHH_ ("_x000D_" for a carriage
-// return, "_x005F_" for the underscore itself).
-QString decodeEscapes(const QString& text) {
+int intOr(std::string_view text, int fallback) {
+  int value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() ? value : fallback;
+}
+
+QString utf8Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// <sst><si>...</si>...</sst>
+class SharedStringsHandler : public XmlStreamParser::Handler {
+ public:
+  explicit SharedStringsHandler(XlsxPackage& package) : package_(package) {}
+
+  void startElement(std::string_view name, const XmlStreamParser::Attributes&) override {
+    ++depth_;
+    if (inItem_) {
+      item_.startElement(name);
+    } else if (depth_ == 2 && name == "si") {
+      inItem_ = true;
+      item_.clear();
+    }
+  }
+  void endElement(std::string_view) override {
+    if (inItem_ && depth_ == 2) {
+      inItem_ = false;
+      if (strings_.size() >= workbook_limits::kMaxSheetCells)
+        package_.failTooLarge(QStringLiteral("共享字符串超过%1个").arg(strings_.size()));
+      strings_.append(item_.utf8());
+    } else if (inItem_) {
+      item_.endElement();
+    }
+    --depth_;
+  }
+  void characters(std::string_view text) override {
+    if (inItem_) item_.characters(text);
+  }
+
+  XlsxSharedStrings strings_;
+
+ private:
+  XlsxPackage& package_;
+  int depth_ = 0;
+  bool inItem_ = false;
+  StringItemText item_;
+};
+
+// <styleSheet><numFmts><numFmt/></numFmts><cellXfs><xf/></cellXfs></styleSheet>
+class StylesHandler : public XmlStreamParser::Handler {
+ public:
+  void startElement(std::string_view name, const XmlStreamParser::Attributes& attributes) override {
+    ++depth_;
+    if (depth_ == 2) {
+      if (name == "numFmts") section_ = Section::NumberFormats;
+      if (name == "cellXfs") section_ = Section::CellFormats;
+    } else if (depth_ == 3 && section_ == Section::NumberFormats && name == "numFmt") {
+      customCodes.insert(intOr(attributes.value("numFmtId"), -1),
+                         utf8Text(attributes.value("formatCode")));
+    } else if (depth_ == 3 && section_ == Section::CellFormats && name == "xf") {
+      cellFormatIds.append(intOr(attributes.value("numFmtId"), 0));
+    }
+  }
+  void endElement(std::string_view) override {
+    if (--depth_ == 1) section_ = Section::Other;
+  }
+  void characters(std::string_view) override {}
+
+  QHash<int, QString> customCodes;
+  QList<int> cellFormatIds;
+
+ private:
+  enum class Section { Other, NumberFormats, CellFormats };
+  int depth_ = 0;
+  Section section_ = Section::Other;
+};
+
+}  // namespace
+
+void StringItemText::clear() {
+  open_.clear();
+  text_.clear();
+}
+
+void StringItemText::startElement(std::string_view name) {
+  const Kind parent = open_.empty() ? Kind::Run : open_.back();
+  Kind kind = Kind::Other;
+  // A <t> directly in the item or in one of its runs; <r> only directly in it.
+  if (name == "t" && parent == Kind::Run) kind = Kind::Text;
+  if (name == "r" && open_.empty()) kind = Kind::Run;
+  open_.push_back(kind);
+}
+
+void StringItemText::endElement() {
+  if (!open_.empty()) open_.pop_back();
+}
+
+void StringItemText::characters(std::string_view text) {
+  if (!open_.empty() && open_.back() == Kind::Text) text_.append(text);
+}
+
+QString StringItemText::text() const { return decodeXlsxEscapes(utf8Text(text_)); }
+
+QString decodeXlsxEscapes(const QString& text) {
   if (!text.contains(QStringLiteral("_x"))) return text;
   QString decoded;
   decoded.reserve(text.size());
@@ -31,41 +134,29 @@ QString decodeEscapes(const QString& text) {
   return decoded;
 }
 
-}  // namespace
-
-QString xlsxStringItemText(const pugi::xml_node& item) {
-  QString text;
-  for (pugi::xml_node child : item.children()) {
-    if (hasLocalName(child, "t")) {
-      text += QString::fromUtf8(child.child_value());
-    } else if (hasLocalName(child, "r")) {
-      text += QString::fromUtf8(childNamed(child, "t").child_value());
-    }
-  }
-  return decodeEscapes(text);
+QString XlsxSharedStrings::text(qsizetype index) const {
+  const quint32 begin = index > 0 ? ends_[index - 1] : 0;
+  return decodeXlsxEscapes(QString::fromUtf8(bytes_.constData() + begin, ends_[index] - begin));
 }
 
-QStringList readXlsxSharedStrings(const pugi::xml_document& sharedStrings) {
-  QStringList items;
-  for (pugi::xml_node item : childNamed(sharedStrings, "sst").children())
-    if (hasLocalName(item, "si")) items.append(xlsxStringItemText(item));
-  return items;
+void XlsxSharedStrings::append(std::string_view utf8) {
+  bytes_.append(utf8.data(), qsizetype(utf8.size()));
+  ends_.append(quint32(bytes_.size()));
 }
 
-QList<NumberFormatKind> readXlsxCellFormatKinds(const pugi::xml_document& styles) {
-  const pugi::xml_node styleSheet = childNamed(styles, "styleSheet");
-  QHash<int, QString> customCodes;
-  for (pugi::xml_node format : childNamed(styleSheet, "numFmts").children())
-    if (hasLocalName(format, "numFmt"))
-      customCodes.insert(format.attribute("numFmtId").as_int(-1),
-                         QString::fromUtf8(format.attribute("formatCode").value()));
+XlsxSharedStrings readXlsxSharedStrings(XlsxPackage& package, const QString& part) {
+  SharedStringsHandler handler(package);
+  package.parse(part, false, handler);
+  return std::move(handler.strings_);
+}
 
+QList<NumberFormatKind> readXlsxCellFormatKinds(XlsxPackage& package, const QString& part) {
+  StylesHandler handler;
+  package.parse(part, false, handler);
   QList<NumberFormatKind> kinds;
-  for (pugi::xml_node xf : childNamed(styleSheet, "cellXfs").children()) {
-    if (!hasLocalName(xf, "xf")) continue;
-    const int id = xf.attribute("numFmtId").as_int(0);
-    kinds.append(classifyNumberFormat(id, customCodes.value(id)));
-  }
+  kinds.reserve(handler.cellFormatIds.size());
+  for (const int id : handler.cellFormatIds)
+    kinds.append(classifyNumberFormat(id, handler.customCodes.value(id)));
   return kinds;
 }
 

@@ -292,9 +292,9 @@ TEST_P(CustomerTypesTest, ExportedWorkbookImportsBackAsItWas) {
   writeCustomerTypeWorkbook(db(), path);
 
   const SheetText sheet = WorkbookReader::readSheet(path);
-  EXPECT_EQ(sheet.rows.value(0), (QStringList{u"编号"_qs, u"客户类型"_qs, u"热费标准"_qs, u"开户费单价"_qs, u"物业费标准"_qs}));
-  EXPECT_EQ(sheet.rows.value(1), (QStringList{u"1"_qs, u"0012"_qs, u"0"_qs, u"0"_qs, u"0"_qs}));
-  EXPECT_EQ(sheet.rows.value(2), (QStringList{u"2"_qs, u"商业"_qs, u"1234.5678"_qs, u"0"_qs, u"0.0001"_qs}));
+  EXPECT_EQ(sheet.row(0), (QStringList{u"编号"_qs, u"客户类型"_qs, u"热费标准"_qs, u"开户费单价"_qs, u"物业费标准"_qs}));
+  EXPECT_EQ(sheet.row(1), (QStringList{u"1"_qs, u"0012"_qs, u"0"_qs, u"0"_qs, u"0"_qs}));
+  EXPECT_EQ(sheet.row(2), (QStringList{u"2"_qs, u"商业"_qs, u"1234.5678"_qs, u"0"_qs, u"0.0001"_qs}));
 
   const QStringList exported = snapshot();
   db().exec(u"delete from 客户类型"_qs);

@@ -75,7 +75,7 @@ TEST(WorkbookFixture, BothFormatsReadTheSameSheet) {
         WorkbookReader::readSheet(fixturePath(QString::fromLatin1(name) + QStringLiteral(".xls")));
     ASSERT_EQ(xlsx.rowCount(), xls.rowCount()) << name;
     for (int row = 0; row < xlsx.rowCount(); ++row)
-      EXPECT_EQ(xlsx.rows[row].join(u'|').toStdString(), xls.rows[row].join(u'|').toStdString())
+      EXPECT_EQ(xlsx.row(row).join(u'|').toStdString(), xls.row(row).join(u'|').toStdString())
           << name << " row " << row + 1;
   }
 }

@@ -12,15 +12,10 @@
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/xlsx_package.h"
+#include "xlsx_test_parts.h"
 
 namespace hc {
 namespace {
-
-std::string gridText(const SheetText& sheet) {
-  std::string text;
-  for (const QStringList& row : sheet.rows) text += row.join(u'|').toStdString() + "\n";
-  return text;
-}
 
 // How one cell of the written sheet is stored: "text", "number 0.1" or "none".
 std::string storedAs(const QString& path, const char* reference) {
@@ -65,7 +60,7 @@ TEST_F(WorkbookWriterTest, WhatIsWrittenReadsBackAsTheSameTexts) {
       },
       QStringLiteral("收费明细"));
 
-  EXPECT_EQ(gridText(WorkbookReader::readSheet(path)),
+  EXPECT_EQ(test::gridText(WorkbookReader::readSheet(path)),
             "卡号|客户姓名|交费金额|数量|交费日期\n"
             "000123|=SUM(A1)|0.1|0.1|2024-11-15\n"
             "A-77|王 小二|1999|1999|2024-11-16\n"
@@ -98,7 +93,7 @@ TEST_F(WorkbookWriterTest, WithoutHeadingsTheRowsStartInRowOneAndWidthsAreKept) 
   writer.addRow({QStringLiteral("13900000000"), QString(), QStringLiteral("附加")});
   writer.save();
 
-  EXPECT_EQ(gridText(WorkbookReader::readSheet(path)), "13800000000\n13900000000||附加\n");
+  EXPECT_EQ(test::gridText(WorkbookReader::readSheet(path)), "13800000000\n13900000000||附加\n");
 
   XlsxPackage package(path);
   const auto sheet = package.xml(QStringLiteral("xl/worksheets/sheet1.xml"), true);
@@ -137,11 +132,11 @@ TEST_F(WorkbookWriterTest, AnUnsavedWriterLeavesTheOldFileWhole) {
     WorkbookWriter writer(path, {{QStringLiteral("新")}});
     writer.addRow({QStringLiteral("丢弃")});
   }
-  EXPECT_EQ(gridText(WorkbookReader::readSheet(path)), "旧\n保留\n");
+  EXPECT_EQ(test::gridText(WorkbookReader::readSheet(path)), "旧\n保留\n");
   EXPECT_EQ(entries(), QStringList{QStringLiteral("old.xlsx")});
 
   WorkbookWriter::write(path, {{QStringLiteral("新")}}, {{QStringLiteral("替换")}});
-  EXPECT_EQ(gridText(WorkbookReader::readSheet(path)), "新\n替换\n");
+  EXPECT_EQ(test::gridText(WorkbookReader::readSheet(path)), "新\n替换\n");
 }
 
 }  // namespace

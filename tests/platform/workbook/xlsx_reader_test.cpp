@@ -16,13 +16,6 @@ using test::XlsxParts;
 const QByteArray kRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-// Rows as "a|b|c" lines, so a failing test shows the whole sheet.
-std::string gridText(const SheetText& sheet) {
-  std::string text;
-  for (const QStringList& row : sheet.rows) text += row.join(u'|').toStdString() + "\n";
-  return text;
-}
-
 class XlsxReaderTest : public ::testing::Test {
  protected:
   QString write(const XlsxParts& parts, const char* name = "book.xlsx") {
@@ -55,7 +48,7 @@ TEST_F(XlsxReaderTest, ReadsEveryCellTypeAsText) {
 
   const SheetText sheet = WorkbookReader::readSheet(write(parts));
 
-  EXPECT_EQ(gridText(sheet),
+  EXPECT_EQ(test::gridText(sheet),
             "共享|幸福小区 1号楼|行一\r行二|内联|AB\n"
             "TRUE|FALSE|#DIV/0!|共享x|2024-11-15|2024-11-15 08:30:00\n"
             "2024-11-15|2024-11-16|12:00:00|980.5|0.00001|0.3||45611\n");
@@ -68,7 +61,7 @@ TEST_F(XlsxReaderTest, PlacesCellsWithoutReferencesAndSkipsMissingRows) {
       "<row><c r=\"C3\"><v>1</v></c></row>"
       "<row r=\"5\"><c r=\"B5\" t=\"inlineStr\"><is><t>   </t></is></c></row>");
 
-  EXPECT_EQ(gridText(WorkbookReader::readSheet(write(parts))),
+  EXPECT_EQ(test::gridText(WorkbookReader::readSheet(write(parts))),
             "\n"
             "共享|7|||5|6\n"
             "||1\n");
@@ -94,7 +87,7 @@ TEST_F(XlsxReaderTest, ReadsTheActiveTabWhereverItsPartLies) {
       "</x:row>",
       "x:");
 
-  EXPECT_EQ(gridText(WorkbookReader::readSheet(write(parts))), "共享|1904-01-01\n");
+  EXPECT_EQ(test::gridText(WorkbookReader::readSheet(write(parts))), "共享|1904-01-01\n");
 }
 
 TEST_F(XlsxReaderTest, AnActiveChartSheetGivesWayToTheFirstWorksheet) {
@@ -106,7 +99,7 @@ TEST_F(XlsxReaderTest, AnActiveChartSheetGivesWayToTheFirstWorksheet) {
       "</Relationships>", "<Relationship Id=\"rId8\" Type=\"" + kRelationship +
                               "/chartsheet\" Target=\"chartsheets/sheet1.xml\"/></Relationships>");
 
-  EXPECT_EQ(gridText(WorkbookReader::readSheet(write(parts))), "42\n");
+  EXPECT_EQ(test::gridText(WorkbookReader::readSheet(write(parts))), "42\n");
 }
 
 TEST_F(XlsxReaderTest, DamagedPackagesGiveAnErrorNamingTheFile) {

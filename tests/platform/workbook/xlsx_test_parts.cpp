@@ -80,4 +80,11 @@ void writeZip(const QString& path, const XlsxParts& parts) {
   ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
+std::string gridText(const SheetText& sheet) {
+  std::string text;
+  for (int row = 0; row < sheet.rowCount(); ++row)
+    text += sheet.row(row).join(u'|').toStdString() + "\n";
+  return text;
+}
+
 }  // namespace hc::test

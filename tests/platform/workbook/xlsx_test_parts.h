@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <string>
+
+#include "platform/workbook/sheet_text.h"
 
 namespace hc::test {
 
@@ -21,5 +24,8 @@ XlsxParts basicXlsxParts(const QByteArray& sheetData);
 QByteArray worksheetXml(const QByteArray& sheetData, const char* prefix = "");
 
 void writeZip(const QString& path, const XlsxParts& parts);
+
+// The sheet's rows as "a|b|c" lines, so a failing test shows the whole sheet.
+std::string gridText(const SheetText& sheet);
 
 }  // namespace hc::test
