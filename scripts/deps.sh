@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build ccache pkg-config git
   # Qt 6 widgets, printing and the two SQL drivers
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+  # Qt's own Chinese texts for the standard dialogs (file dialog, calendar, context menus)
+  qt6-translations-l10n
   # libraries
   libsodium-dev libsimpleini-dev libicu-dev libxlsxwriter-dev libfreexl-dev
   libpugixml-dev libexpat1-dev libminizip-dev zlib1g-dev sqlite3

@@ -17,7 +17,9 @@ QString readPrice(const QString& label, const QString& text, bool required, Mone
     *price = Money();
     return required ? u"请输入"_qs + label : QString();
   }
-  const std::optional<Money> parsed = Money::parse(typed);
+  MoneyTextFault fault = MoneyTextFault::NotANumber;
+  const std::optional<Money> parsed = Money::parse(typed, &fault);
+  if (!parsed && fault == MoneyTextFault::TooManyDecimals) return label + u"最多保留4位小数"_qs;
   if (!parsed) return u"%1“%2”不是有效的金额"_qs.arg(label, typed);
   if (*parsed < Money()) return label + u"不能是负数"_qs;
   *price = *parsed;

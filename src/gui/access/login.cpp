@@ -43,12 +43,15 @@ Tlogin::Tlogin(Database& db, QString szIniPath, TFmain& mainWindow, QWidget* par
   Label1 = named(new QLabel(u"用户名"_qs, this), "Label1");
   ComboBox1 = named(new QComboBox(this), "ComboBox1");
   ComboBox1->setEditable(true);
+  // A typed name is looked up, never added to the list of operators.
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   Label3 = named(new QLabel(u"密码"_qs, this), "Label3");
   Edit2 = named(new QLineEdit(this), "Edit2");
   Edit2->setEchoMode(QLineEdit::Password);
   Label2m = named(new QLabel(u"初始密码为："_qs + initialAdminPassword(szIniPath_), this), "Label2m");
   CheckBox1 = named(new QCheckBox(u"外网访问"_qs, this), "CheckBox1");
   BitBtn1 = named(new QPushButton(u"登陆"_qs, this), "BitBtn1");
+  // Enter in the password field reaches this default button: one log-in per Enter.
   BitBtn1->setDefault(true);
   BitBtn2 = named(new QPushButton(u"退出"_qs, this), "BitBtn2");
 
@@ -66,7 +69,6 @@ Tlogin::Tlogin(Database& db, QString szIniPath, TFmain& mainWindow, QWidget* par
   ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
 
   connect(BitBtn1, &QPushButton::clicked, this, &Tlogin::BitBtn1Click);
-  connect(Edit2, &QLineEdit::returnPressed, this, &Tlogin::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
   connect(ComboBox1, &QComboBox::activated, this, &Tlogin::ComboBox1Select);
 }
@@ -142,6 +144,8 @@ void Tlogin::BitBtn1Click() {
   if (!accepted) {
     Prompt::current().information(this, u"您无权登陆本系统！！"_qs);
     BitBtn1->setEnabled(true);
+    Edit2->clear();
+    Edit2->setFocus();
     return;
   }
   Edit2->clear();

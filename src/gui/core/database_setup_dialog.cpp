@@ -29,6 +29,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
   return b;
 }
 
+// kf.ini reads a missing key as the text "default"; the clerk sees an empty field.
+QString typedValue(const QString& read) { return read == u"default"_qs ? QString() : read; }
+
 }  // namespace
 
 TFshujuku_shezhi::TFshujuku_shezhi(DataFolder folder, QString resources, QWidget* parent)
@@ -39,6 +42,9 @@ TFshujuku_shezhi::TFshujuku_shezhi(DataFolder folder, QString resources, QWidget
   ComboBox1->addItems({u"单机版"_qs, u"网络版"_qs});
   Edit1 = edit(this, "Edit1");
   Edit1->setPlaceholderText(u"主机名、主机名:端口 或 套接字文件夹"_qs);
+  // Wide enough that the whole hint shows, frame and text margins included.
+  Edit1->setMinimumWidth(Edit1->fontMetrics().horizontalAdvance(Edit1->placeholderText()) +
+                         4 * Edit1->fontMetrics().averageCharWidth());
   Edit2 = edit(this, "Edit2");
   Edit3 = edit(this, "Edit3");
   Edit3->setEchoMode(QLineEdit::Password);
@@ -68,9 +74,9 @@ TFshujuku_shezhi::TFshujuku_shezhi(DataFolder folder, QString resources, QWidget
   // Show what kf.ini holds now; the password is never shown back.
   const KfReadResult current = readKfIni(folder_.kfIni());
   ComboBox1->setCurrentText(current.settings.isNetwork() ? u"网络版"_qs : u"单机版"_qs);
-  Edit1->setText(current.settings.server);
-  Edit2->setText(current.settings.user);
-  Edit4->setText(current.settings.database);
+  Edit1->setText(typedValue(current.settings.server));
+  Edit2->setText(typedValue(current.settings.user));
+  Edit4->setText(typedValue(current.settings.database));
 
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFshujuku_shezhi::ComboBox1Change);
   connect(Button1, &QPushButton::clicked, this, &TFshujuku_shezhi::Button1Click);

@@ -9,6 +9,7 @@
 #include "engine/core/schema.h"
 #include "engine/core/session.h"
 #include "gui/access/login.h"
+#include "gui/core/translations.h"
 #include "gui/core/welcome.h"
 #include "gui/mainwindow/main.h"
 #include "gui/widgets/data_grid.h"
@@ -22,6 +23,7 @@ void prepareApplication(QApplication& app) {
   QFont font(u"WenQuanYi Micro Hei"_qs);
   font.setPointSize(10);
   app.setFont(font);
+  loadChineseTranslations(app);
 }
 
 void launchSetupTool(const QString& dataFolder) {

@@ -77,7 +77,9 @@ class ClickablePanel : public QWidget {
 
 TFmain::TFmain(DataModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {
   setObjectName(u"TFmain"_qs);
-  resize(1200, 760);
+  // The clerk's whole screen; restored, it still fits the smallest supported one (1024 × 768).
+  resize(960, 640);
+  setWindowState(Qt::WindowMaximized);
   households_ = new HouseholdListModel(this);
   buildMenus();
   buildToolBar();

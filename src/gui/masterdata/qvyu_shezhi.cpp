@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,8 +36,12 @@ void refill(QComboBox* box, const QStringList& items) {
   box->setCurrentIndex(box->findText(chosen));
 }
 
+// No button of this window is a default one: each tab has its own buttons, and
+// a field's Enter must not reach a button of another tab (see keyPressEvent).
 QPushButton* button(QWidget* parent, const QString& text, const char* name) {
-  return named(new QPushButton(text, parent), name);
+  QPushButton* b = named(new QPushButton(text, parent), name);
+  b->setAutoDefault(false);
+  return b;
 }
 
 // A tab: the inputs in a form, the buttons in a row, the grid below.
@@ -80,6 +85,10 @@ Tqvyu_shezhi::Tqvyu_shezhi(Database& db, QWidget* parent) : QDialog(parent), db_
   connect(ComboBox5, &QComboBox::currentIndexChanged, this, &Tqvyu_shezhi::ComboBox5Change);
   connect(DBGridEh4, &DataGrid::currentRowChanged, this, &Tqvyu_shezhi::DBGridEh4RowChange);
   connect(sortNumberEdit, &QLineEdit::editingFinished, this, &Tqvyu_shezhi::sortNumberEdited);
+  // Enter in a name field adds what it names, as its tab's 添加 does.
+  connect(Edit2, &QLineEdit::returnPressed, Button3, &QPushButton::click);
+  connect(Edit3, &QLineEdit::returnPressed, Button5, &QPushButton::click);
+  connect(Edit4, &QLineEdit::returnPressed, Button7, &QPushButton::click);
   const std::pair<QPushButton*, void (Tqvyu_shezhi::*)()> handlers[] = {
       {Button1, &Tqvyu_shezhi::Button1Click}, {Button10, &Tqvyu_shezhi::Button10Click},
       {Button2, &Tqvyu_shezhi::Button2Click}, {Button3, &Tqvyu_shezhi::Button3Click},
@@ -151,6 +160,16 @@ void Tqvyu_shezhi::showEvent(QShowEvent* event) {
     PageControl1Change(0);
   else
     PageControl1->setCurrentIndex(0);
+}
+
+void Tqvyu_shezhi::keyPressEvent(QKeyEvent* event) {
+  // A field has done its own Enter already; on a focused button Enter presses it.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) focused->click();
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 DataGrid* Tqvyu_shezhi::grid(AreaLevel level) const {

@@ -89,6 +89,7 @@ class Tqvyu_shezhi : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* buildStationTab();

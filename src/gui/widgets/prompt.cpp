@@ -10,6 +10,10 @@ namespace {
 
 const QString kProgramName = QStringLiteral("供暖收费管理系统");
 
+// Qt's own file dialog on every desktop: it speaks the program's language
+// (Chinese) whatever the desktop's file chooser would.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
+
 Prompt*& installed() {
   static Prompt* prompt = nullptr;
   return prompt;
@@ -78,12 +82,12 @@ bool Prompt::confirm(QWidget* parent, const QString& text) {
 }
 
 QString Prompt::openFile(QWidget* parent, const QString& title, const QString& filter) {
-  return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+  return QFileDialog::getOpenFileName(parent, title, QString(), filter, nullptr, kFileDialogOptions);
 }
 
 QString Prompt::saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
                          const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, title, suggestedName, filter);
+  return QFileDialog::getSaveFileName(parent, title, suggestedName, filter, nullptr, kFileDialogOptions);
 }
 
 }  // namespace hc

@@ -30,6 +30,13 @@ enum class RoundMode {
 
 class Exact;
 
+// Why a text is not an amount, for messages that say what to correct.
+enum class MoneyTextFault {
+  NotANumber,       // blanks inside, letters, two points, no digit
+  TooManyDecimals,  // a well-formed number with a non-zero fifth decimal
+  OutOfRange,       // a well-formed number beyond the 64-bit range
+};
+
 // A fixed-point amount: a signed 64-bit count of ten-thousandths. Used for
 // amounts, areas, standards, ratios and percentages alike; the database stores
 // raw() in BIGINT columns. No double ever holds money.
@@ -49,6 +56,8 @@ class Money {
   // ASCII digits with at most one '.', at least one digit. Decimals beyond the
   // fourth must be zeros. Anything else, or a value out of range, is nullopt.
   static std::optional<Money> parse(QStringView text);
+  // As parse(); when the text is refused and `fault` is given, says why.
+  static std::optional<Money> parse(QStringView text, MoneyTextFault* fault);
   // As parse(), but throws ConversionError naming the text.
   static Money fromText(QStringView text);
 

@@ -11,36 +11,56 @@ namespace {
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// The body of a typed amount once blanks and sign are gone: digits with at
-// most one point, at least one digit, extra decimals only zeros. Returns the
-// magnitude in ten-thousandths, or nullopt; stops early once it cannot fit.
-std::optional<wide::Int> parseMagnitude(QStringView body) {
+// Digits with at most one point and at least one digit.
+bool isPlainNumber(QStringView body) {
+  bool seenPoint = false;
+  bool seenDigit = false;
+  for (QChar c : body) {
+    if (c == u'.') {
+      if (seenPoint) return false;
+      seenPoint = true;
+    } else if (isAsciiDigit(c)) {
+      seenDigit = true;
+    } else {
+      return false;
+    }
+  }
+  return seenDigit;
+}
+
+// The body of a typed amount once blanks and sign are gone: a plain number
+// whose extra decimals are only zeros. Returns the magnitude in
+// ten-thousandths, or nullopt with `fault` set; stops early once it cannot fit.
+std::optional<wide::Int> parseMagnitude(QStringView body, MoneyTextFault& fault) {
+  if (!isPlainNumber(body)) {
+    fault = MoneyTextFault::NotANumber;
+    return std::nullopt;
+  }
   constexpr wide::Int limit = wide::Int(std::numeric_limits<qint64>::max()) + 1;
   wide::Int whole = 0;
   wide::Int fraction = 0;
   int fractionDigits = 0;
   bool seenPoint = false;
-  bool seenDigit = false;
   for (QChar c : body) {
     if (c == u'.') {
-      if (seenPoint) return std::nullopt;
       seenPoint = true;
       continue;
     }
-    if (!isAsciiDigit(c)) return std::nullopt;
-    seenDigit = true;
     const int digit = c.unicode() - u'0';
     if (!seenPoint) {
       whole = whole * 10 + digit;
-      if (whole * Money::kUnit > limit) return std::nullopt;
+      if (whole * Money::kUnit > limit) {
+        fault = MoneyTextFault::OutOfRange;
+        return std::nullopt;
+      }
     } else if (fractionDigits < Money::kDecimals) {
       fraction = fraction * 10 + digit;
       ++fractionDigits;
     } else if (digit != 0) {
-      return std::nullopt;  // a fifth decimal that matters
+      fault = MoneyTextFault::TooManyDecimals;  // a fifth decimal that matters
+      return std::nullopt;
     }
   }
-  if (!seenDigit) return std::nullopt;
   return whole * Money::kUnit + fraction * wide::powerOfTen(Money::kDecimals - fractionDigits);
 }
 
@@ -49,18 +69,27 @@ std::optional<wide::Int> parseMagnitude(QStringView body) {
 ConversionError::ConversionError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message) {}
 
-std::optional<Money> Money::parse(QStringView text) {
+std::optional<Money> Money::parse(QStringView text) { return parse(text, nullptr); }
+
+std::optional<Money> Money::parse(QStringView text, MoneyTextFault* fault) {
+  MoneyTextFault found = MoneyTextFault::NotANumber;
+  const auto refuse = [&] {
+    if (fault) *fault = found;
+    return std::nullopt;
+  };
   QStringView body = text.trimmed();
   bool negative = false;
   if (!body.isEmpty() && (body.front() == u'-' || body.front() == u'+')) {
     negative = body.front() == u'-';
     body = body.mid(1);
   }
-  const std::optional<wide::Int> magnitude = parseMagnitude(body);
-  if (!magnitude) return std::nullopt;
+  const std::optional<wide::Int> magnitude = parseMagnitude(body, found);
+  if (!magnitude) return refuse();
   const wide::Int value = negative ? -*magnitude : *magnitude;
-  if (value < std::numeric_limits<qint64>::min() || value > std::numeric_limits<qint64>::max())
-    return std::nullopt;
+  if (value < std::numeric_limits<qint64>::min() || value > std::numeric_limits<qint64>::max()) {
+    found = MoneyTextFault::OutOfRange;
+    return refuse();
+  }
   return fromRaw(static_cast<qint64>(value));
 }
 

@@ -121,7 +121,7 @@ TEST_P(CustomerTypesTest, AddRefusesBadInputAndBringsCustomersOfTheNameInLine) {
            Case{u"  "_qs, u"20"_qs, {}, {}, u"请输入添加的客户类型"_qs},
            Case{u"商业"_qs, u""_qs, {}, {}, u"请输入热费标准"_qs},
            Case{u"商业"_qs, u"2O"_qs, {}, {}, u"热费标准“2O”不是有效的金额"_qs},
-           Case{u"商业"_qs, u"20"_qs, u"1.00001"_qs, {}, u"开户费单价“1.00001”不是有效的金额"_qs},
+           Case{u"商业"_qs, u"20"_qs, u"1.00001"_qs, {}, u"开户费单价最多保留4位小数"_qs},
            Case{u"商业"_qs, u"20"_qs, {}, u"-1"_qs, u"物业费单价不能是负数"_qs},
            Case{u"居民"_qs, u"25"_qs, {}, {}, u"已有重复的客户类型！！"_qs},
            Case{u" 居民 "_qs, u"25"_qs, {}, {}, u"已有重复的客户类型！！"_qs},

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "engine/access/password_hash.h"
@@ -104,6 +105,24 @@ TEST_P(LoginWindowTest, ADatabaseErrorDuringPreparationIsShownAndLeavesTheButton
   EXPECT_EQ(prompt_.messages().last().kind, test::ScriptedPrompt::Kind::Error);
   EXPECT_TRUE(login_->findChild<QPushButton*>(u"BitBtn1"_qs)->isEnabled());
   EXPECT_FALSE(mainWindow_->isVisible());
+}
+
+TEST_P(LoginWindowTest, EnterInThePasswordFieldLogsInOnceAndAWrongPasswordIsCleared) {
+  auto* password = login_->findChild<QLineEdit*>(u"Edit2"_qs);
+  prompt_.clear();
+  for (const QString& wrong : {u"12"_qs, u"1234"_qs}) {
+    password->setText(wrong);
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_TRUE(password->text().isEmpty());
+  }
+  EXPECT_EQ(prompt_.texts(), QStringList(2, u"您无权登陆本系统！！"_qs));
+
+  prompt_.clear();
+  QTest::keyClicks(password, test::kAdminPassword);
+  QTest::keyClick(password, Qt::Key_Enter);
+  EXPECT_TRUE(mainWindow_->isVisible());
+  EXPECT_TRUE(prompt_.texts().isEmpty());
+  EXPECT_EQ(db().scalar(u"select count(*) from 运行日志 where 行为='登录'"_qs).toLongLong(), 1);
 }
 
 HC_ON_BOTH_ENGINES(LoginWindowTest);

@@ -76,6 +76,22 @@ TEST(DatabaseSetup, AnUnreachableServerWritesNothing) {
   EXPECT_FALSE(QFile::exists(folder + u"/kf.ini"_qs));
 }
 
+TEST(DatabaseSetup, KeysMissingFromKfIniShowAsEmptyFieldsAndTheServerHintFits) {
+  QTemporaryDir dir;
+  IniFile kf(dir.filePath(u"kf.ini"_qs));
+  ASSERT_TRUE(kf.load());
+  kf.setValue(u"运行模式"_qs, u"值"_qs, u"网络版"_qs);
+  ASSERT_TRUE(kf.save());
+
+  TFshujuku_shezhi dialog{DataFolder(dir.path()), kResources};
+  dialog.show();
+  EXPECT_EQ(dialog.ComboBox1->currentText(), u"网络版"_qs);
+  for (QLineEdit* e : {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4})
+    EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString() << ": " << e->text().toStdString();
+  const int hint = dialog.Edit1->fontMetrics().horizontalAdvance(dialog.Edit1->placeholderText());
+  EXPECT_GE(dialog.Edit1->contentsRect().width(), hint);
+}
+
 HC_ON_BOTH_ENGINES(DatabaseSetupTest);
 
 }  // namespace

@@ -65,6 +65,19 @@ class MainWindowTest : public test::SchemaTest {
   std::unique_ptr<TFmain> window_;
 };
 
+TEST_P(MainWindowTest, OpensMaximisedAndFitsTheSmallestSupportedScreen) {
+  TFmain& w = open();
+  // 1024 × 768 less a title bar and a task bar.
+  const QSize room(1024, 768 - 80);
+  const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+  EXPECT_LE(least.width(), room.width());
+  EXPECT_LE(least.height(), room.height());
+  w.show();
+  EXPECT_TRUE(w.windowState().testFlag(Qt::WindowMaximized));
+  EXPECT_LE(w.normalGeometry().width(), room.width());
+  EXPECT_LE(w.normalGeometry().height(), room.height());
+}
+
 TEST_P(MainWindowTest, TreeForHeadquartersAndForARegionOperator) {
   TFmain& w = open();
   QTreeWidgetItem* root = w.TreeView1->topLevelItem(0);

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include "../access/operator_fixture.h"
 #include "engine/access/rights.h"
@@ -269,6 +270,56 @@ TEST_P(AreasWindowTest, AFailedRenameSaysSoAndKeepsTheDialogOpen) {
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(customerArea(), u"一区|花园"_qs);
   EXPECT_EQ(gridRows(0), (QStringList{u"一区"_qs, u"二区"_qs}));
+}
+
+TEST_P(AreasWindowTest, EnterInAFieldDoesItsOneThing) {
+  // The sort number is saved, and no station dialog opens with it.
+  chooseRow(0, u"二区"_qs);
+  window->sortNumberEdit->setText(u"7"_qs);
+  QTest::keyClick(window->sortNumberEdit, Qt::Key_Return);
+  EXPECT_EQ(db().scalar(u"select 排序编号 from 区域 where 区域='二区'"_qs).toLongLong(), 7);
+  EXPECT_EQ(openDialog<TFxiugai_gongrezhan>(), nullptr);
+  EXPECT_TRUE(prompt.texts().isEmpty());
+
+  // A name field adds its place, once: a taken name is refused exactly once.
+  struct Case {
+    int tab;
+    QList<std::pair<QComboBox*, QString>> places;
+    QLineEdit* field;
+    QString taken, refusal, fresh, added;
+  };
+  const QString station = u"一区"_qs, district = u"花园"_qs, building = u"1号楼"_qs;
+  const Case cases[] = {
+      {1, {{window->ComboBox1, station}}, window->Edit2, district, u"已有重复的小区设置！！"_qs, u"西苑"_qs,
+       u"一区|西苑"_qs},
+      {2, {{window->ComboBox2, station}, {window->ComboBox3, district}}, window->Edit3, building,
+       u"已有重复的大楼设置！！"_qs, u"2号楼"_qs, u"一区|花园|2号楼"_qs},
+      {3, {{window->ComboBox4, station}, {window->ComboBox5, district}, {window->ComboBox6, building}}, window->Edit4,
+       u"1单元"_qs, u"已有重复的单元设置！！"_qs, u"2单元"_qs, u"一区|花园|1号楼|2单元"_qs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    openTab(c.tab);
+    for (const auto& [box, name] : c.places) choose(box, name);
+    prompt.clear();
+    c.field->setText(c.taken);
+    QTest::keyClick(c.field, Qt::Key_Return);
+    EXPECT_EQ(prompt.texts(), QStringList{c.refusal});
+    c.field->setText(c.fresh);
+    QTest::keyClick(c.field, Qt::Key_Enter);
+    EXPECT_EQ(prompt.texts(), QStringList{c.refusal});
+    EXPECT_TRUE(gridRows(c.tab).contains(c.added)) << gridRows(c.tab).join(u' ').toStdString();
+  }
+  EXPECT_EQ(openDialog<TFxiugai_gongrezhan>(), nullptr);
+
+  // On a focused button Enter presses that button.
+  openTab(0);
+  chooseRow(0, u"一区"_qs);
+  window->Button10->setFocus();
+  QTest::keyClick(window->Button10, Qt::Key_Return);
+  auto* rename = openDialog<TFxiugai_gongrezhan>();
+  ASSERT_NE(rename, nullptr);
+  EXPECT_EQ(rename->Editw->text(), u"一区"_qs);
 }
 
 HC_ON_BOTH_ENGINES(AreasWindowTest);

@@ -136,6 +136,30 @@ TEST_P(CustomerTypeWindowsTest, AddShowsTheTypeAndTheSettingsShapeTheWindow) {
   EXPECT_TRUE(child<QPushButton>(window.get(), "Button4")->isEnabled());
 }
 
+TEST_P(CustomerTypeWindowsTest, ARefusedPriceSaysWhatIsWrongWithIt) {
+  struct Case {
+    QString heating, property, refusal;
+  };
+  const Case cases[] = {
+      {u"25.12345"_qs, u"0"_qs, u"热费标准最多保留4位小数"_qs},
+      {u"25"_qs, u"1.00001"_qs, u"物业费单价最多保留4位小数"_qs},
+      // A malformed text is not a number, however many decimals it has.
+      {u"1.23456x"_qs, u"0"_qs, u"热费标准“1.23456x”不是有效的金额"_qs},
+  };
+  for (const Case& c : cases) {
+    fill(window.get(), "Edit1", u"居民"_qs);
+    fill(window.get(), "Edit2", c.heating);
+    fill(window.get(), "Edit4", c.property);
+    click(window.get(), "Button1");
+    EXPECT_EQ(prompt.lastText(), c.refusal);
+  }
+  EXPECT_TRUE(gridRows().isEmpty());
+  // Zeros beyond the fourth decimal change nothing and are taken.
+  fill(window.get(), "Edit2", u"25.123400"_qs);
+  click(window.get(), "Button1");
+  EXPECT_EQ(gridRows(), QStringList{u"居民|25.1234|0|0"_qs});
+}
+
 TEST_P(CustomerTypeWindowsTest, ChangeDialogRenamesAndRepricesAndTheGridFollows) {
   addType(u"甲"_qs, u"20"_qs, u"2"_qs, u"1"_qs);
   addType(u"乙"_qs, u"21"_qs);
