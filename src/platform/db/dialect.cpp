@@ -46,12 +46,4 @@ QString Dialect::beginWrite() const {
   return isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
-QString Dialect::lockStatement() const {
-  return isPostgres() ? QStringLiteral("SELECT pg_advisory_lock(:锁)") : QString();
-}
-
-QString Dialect::unlockStatement() const {
-  return isPostgres() ? QStringLiteral("SELECT pg_advisory_unlock(:锁)") : QString();
-}
-
 }  // namespace hc

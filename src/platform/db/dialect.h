@@ -36,10 +36,6 @@ class Dialect {
   // The statement that begins a write transaction holding the write lock at once.
   QString beginWrite() const;
 
-  // Serialise work across workstations (PostgreSQL advisory lock); empty on SQLite,
-  // where the file lock already serialises writers. The key is bound as :锁.
-  QString lockStatement() const;
-  QString unlockStatement() const;
 
  private:
   DbEngine engine_;

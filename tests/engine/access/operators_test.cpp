@@ -13,7 +13,12 @@
 namespace hc {
 namespace {
 
-const RightCategory& systemCategory() { return *findRightCategory(u"系统设置"_qs); }
+const RightCategory& category(const QString& name) {
+  for (const RightCategory& c : rightCategories())
+    if (c.name == name) return c;
+  throw std::invalid_argument("no such right category");
+}
+const RightCategory& systemCategory() { return category(u"系统设置"_qs); }
 
 // The 系统设置 ticks: 修改密码, 权限管理, 系统设置.
 const QList<bool> kWithoutRightsManagement{true, false, true};
@@ -58,7 +63,7 @@ TEST_P(OperatorsTest, TheLastRightsManagerKeepsTheRightAndIsNotDeleted) {
 
   // Other positions of the column and other columns stay free to change.
   EXPECT_EQ(writeRights(db(), u"admin"_qs, systemCategory(), {false, true, false}), QString());
-  EXPECT_EQ(writeRights(db(), u"admin"_qs, *findRightCategory(u"帮助"_qs), {false, false}), QString());
+  EXPECT_EQ(writeRights(db(), u"admin"_qs, category(u"帮助"_qs), {false, false}), QString());
 
   // With a second manager the first may go; then the second is the last.
   EXPECT_EQ(writeRights(db(), u"张三"_qs, systemCategory(), kWithRightsManagement), QString());

@@ -35,7 +35,7 @@ TEST_P(CustomerListExportTest, CurrentRowsReadBackWithTextAsTextAndMoneyAsNumber
   ASSERT_TRUE(writeCustomerListWorkbook(path(u"a.xlsx"_qs), rows, CustomerListExport::Current));
   const SheetText sheet = WorkbookReader::readSheet(path(u"a.xlsx"_qs));
   ASSERT_EQ(sheet.rowCount(), 1 + rows.rowCount());
-  EXPECT_EQ(sheet.rows[0], customerListColumns());
+  EXPECT_EQ(sheet.row(0), customerListColumns());
   auto cell = [&](int row, const QString& column) { return sheet.cell(row, int(customerListColumns().indexOf(column))); };
   EXPECT_EQ(cell(1, u"客户姓名"_qs), u"张三"_qs);
   EXPECT_EQ(cell(1, u"手工编码"_qs), u"007"_qs);
@@ -51,7 +51,7 @@ TEST_P(CustomerListExportTest, SummaryHeadingAndCancelLeavesNoFile) {
   const ResultTable summary = regionSummary(db(), u"2026"_qs, u"2026"_qs);
   ASSERT_TRUE(writeCustomerListWorkbook(path(u"s.xlsx"_qs), summary, CustomerListExport::Summary));
   const SheetText sheet = WorkbookReader::readSheet(path(u"s.xlsx"_qs));
-  EXPECT_EQ(sheet.rows[0].last(), u"已收总金额"_qs);
+  EXPECT_EQ(sheet.row(0).last(), u"已收总金额"_qs);
   EXPECT_EQ(sheet.cell(1, 1), u"12"_qs);
 
   const ResultTable history = searchHistoryCustomers(db(), {});

@@ -231,7 +231,7 @@ TEST_P(CustomerListWindowTest, ExportsReadBackAndTheSummaryMarksRowsThatDoNotAdd
   click("Button9");
   const SheetText sheet = WorkbookReader::readSheet(path);
   ASSERT_EQ(sheet.rowCount(), 14);
-  EXPECT_EQ(sheet.rows[0].size(), 43);
+  EXPECT_EQ(sheet.rowWidth(0), 43);
   EXPECT_EQ(sheet.cell(13, 19), u"007"_qs);  // 手工编码 of 陈一, the last row
   EXPECT_EQ(sheet.cell(13, 10), u"3000"_qs);  // 热费金额
 
@@ -252,7 +252,7 @@ TEST_P(CustomerListWindowTest, ExportsReadBackAndTheSummaryMarksRowsThatDoNotAdd
   prompt_.answerFile(summaryPath);
   prompt_.answerConfirm(false);
   click("Button22");
-  EXPECT_EQ(WorkbookReader::readSheet(summaryPath).rows[0].last(), u"已收总金额"_qs);
+  EXPECT_EQ(WorkbookReader::readSheet(summaryPath).row(0).last(), u"已收总金额"_qs);
 }
 
 TEST_P(CustomerListWindowTest, MainWindowEntriesPresetTheStatusBox) {
