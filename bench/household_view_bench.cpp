@@ -43,8 +43,8 @@ ScenarioResult loadNode(Database& db, const CompanyShape& shape, Stopwatch& watc
   const ViewYear view{shape.currentYear, false};
   qint64 rows = 0;
   watch.time([&] {
-    rows = loadHouseholds(db, node, view, StatusFilter::All).rowCount();
-    summariseArea(db, node, view);
+    rows = loadHouseholds(db, u"总部"_qs, node, view, StatusFilter::All).rowCount();
+    summariseArea(db, u"总部"_qs, node, view);
   });
   ScenarioResult result;
   result.rows = rows;

@@ -13,8 +13,9 @@ struct Condition {
 
 QString table(const ViewYear& view) { return view.historic ? u"历史客户资料"_qs : u"客户资料"_qs; }
 
-// The view's table restricted to the node (and the year of the archive).
-Condition nodeCondition(const TreeNodePath& node, const ViewYear& view) {
+// The view's table restricted to the node, the operator's station scope (权限:
+// one station, or "总部" or empty for all) and the year of the archive.
+Condition nodeCondition(const TreeNodePath& node, const ViewYear& view, const QString& scope) {
   Condition c{u" where 1=1"_qs, {}};
   auto add = [&](const QString& column, const QString& value) {
     c.sql += u" and %1=:%1"_qs.arg(column);
@@ -25,6 +26,10 @@ Condition nodeCondition(const TreeNodePath& node, const ViewYear& view) {
   if (node.level >= 2) add(u"小区名称"_qs, node.district);
   if (node.level >= 3) add(u"大楼名称"_qs, node.building);
   if (node.level >= 4) add(u"单元"_qs, node.unit);
+  if (!scope.isEmpty() && scope != u"总部"_qs) {
+    c.sql += u" and 客户地区=:权限范围"_qs;
+    c.params.insert(u"权限范围"_qs, scope);
+  }
   return c;
 }
 
@@ -89,15 +94,16 @@ int householdIcon(const QString& status, const QString& owing) {
   return 0;
 }
 
-ResultTable loadHouseholds(Database& db, const TreeNodePath& node, const ViewYear& view, StatusFilter filter) {
-  Condition c = nodeCondition(node, view);
+ResultTable loadHouseholds(Database& db, const QString& scope, const TreeNodePath& node, const ViewYear& view,
+                           StatusFilter filter) {
+  Condition c = nodeCondition(node, view, scope);
   addStatusFilter(c, filter, view);
   return db.select(selectHouseholds(view) + c.sql + u" order by 客户地区,小区名称,大楼名称,单元,楼层,房间号"_qs,
                    c.params);
 }
 
-AreaSummary summariseArea(Database& db, const TreeNodePath& node, const ViewYear& view) {
-  const Condition c = nodeCondition(node, view);
+AreaSummary summariseArea(Database& db, const QString& scope, const TreeNodePath& node, const ViewYear& view) {
+  const Condition c = nodeCondition(node, view, scope);
   AreaSummary s;
   s.typeSummary = db.select(u"select 客户类型, count(*) as 总户数, CAST(sum(供热面积) AS BIGINT) as 总面积 from %1%2 "
                             "group by 客户类型 order by 客户类型"_qs.arg(table(view), c.sql),
@@ -144,11 +150,7 @@ QString AreaSummary::line(int shown) const {
 
 ResultTable searchHouseholds(Database& db, const QString& scope, const SearchCriteria& k, const ViewYear& view,
                              StatusFilter filter) {
-  Condition c = nodeCondition(TreeNodePath{}, view);
-  if (!scope.isEmpty() && scope != u"总部"_qs) {
-    c.sql += u" and 客户地区=:权限范围"_qs;
-    c.params.insert(u"权限范围"_qs, scope);
-  }
+  Condition c = nodeCondition(TreeNodePath{}, view, scope);
   if (!k.district.isEmpty()) {
     c.sql += u" and 小区名称=:小区名称"_qs;
     c.params.insert(u"小区名称"_qs, k.district);
@@ -165,7 +167,7 @@ ResultTable searchHouseholds(Database& db, const QString& scope, const SearchCri
 }
 
 std::optional<QVariantMap> householdDetail(Database& db, const QString& address, const ViewYear& view) {
-  Condition c = nodeCondition(TreeNodePath{}, view);
+  Condition c = nodeCondition(TreeNodePath{}, view, QString());
   c.sql += u" and 联系地址=:联系地址"_qs;
   c.params.insert(u"联系地址"_qs, address);
   const ResultTable t = db.select(u"select * from %1%2"_qs.arg(table(view), c.sql), c.params);

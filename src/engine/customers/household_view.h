@@ -32,8 +32,10 @@ enum class StatusFilter { All, Owing, Paid, Occupied, Stopped, Withdrawn, NotCon
 // 9 withdrawn and owing.
 int householdIcon(const QString& status, const QString& owing);
 
-// The households of a node, filtered, in address order.
-ResultTable loadHouseholds(Database& db, const TreeNodePath& node, const ViewYear& view, StatusFilter filter);
+// The households of a node, filtered, in address order; only those of the
+// operator's `scope` (权限: one station, or "总部" for all).
+ResultTable loadHouseholds(Database& db, const QString& scope, const TreeNodePath& node, const ViewYear& view,
+                           StatusFilter filter);
 
 // The summaries under the view, over the whole node (no status filter).
 struct AreaSummary {
@@ -45,7 +47,7 @@ struct AreaSummary {
   // The summary line; `shown` is the number of households the view lists.
   QString line(int shown) const;
 };
-AreaSummary summariseArea(Database& db, const TreeNodePath& node, const ViewYear& view);
+AreaSummary summariseArea(Database& db, const QString& scope, const TreeNodePath& node, const ViewYear& view);
 
 // The search panel. Empty fields are not used; `exact` fields compare whole texts,
 // the others match a part (a % or _ typed matches itself).

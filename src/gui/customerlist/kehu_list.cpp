@@ -25,6 +25,8 @@
 #include "engine/masterdata/areas.h"
 #include "engine/masterdata/customer_types.h"
 #include "gui/customerlist/kehu_list_columns.h"
+#include "gui/customers/kehu_add.h"
+#include "gui/customers/kehu_add_lishi.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
@@ -290,6 +292,8 @@ void Tkehu_list::wireHandlers() {
   click(Button27, &Tkehu_list::Button27Click);
   click(Button1, &Tkehu_list::Button1Click);
   click(Button2, &Tkehu_list::Button2Click);
+  click(Button11, &Tkehu_list::Button11Click);
+  click(Button12, &Tkehu_list::Button12Click);
   click(Button4, &Tkehu_list::Button4Click);
   click(Button14, &Tkehu_list::Button14Click);
   click(Button9, &Tkehu_list::Button9Click);
@@ -300,7 +304,7 @@ void Tkehu_list::wireHandlers() {
   connect(Button8, &QPushButton::clicked, GroupBox3, &QWidget::hide);
   connect(Button15, &QPushButton::clicked, this, [this] { areaChange(DBGrid1); });
   connect(Button18, &QPushButton::clicked, this, [this] { areaChange(DBGridEh1); });
-  for (QPushButton* later : {Button26, Button24, Button25, Button6, Button7, Button11, Button12, Button19, Button20, Button23})
+  for (QPushButton* later : {Button26, Button24, Button25, Button6, Button7, Button19, Button20, Button23})
     click(later, &Tkehu_list::notYetOpen);
   connect(DBGrid1, &DataGrid::rowDoubleClicked, this, &Tkehu_list::DBGrid1DblClick);
   connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, &Tkehu_list::DBGridEh1DblClick);
@@ -500,7 +504,10 @@ void Tkehu_list::Button1Click() {
     Prompt::current().warning(this, u"当前收费年度已经改变，请重新登录软件"_qs);
     return;
   }
-  notYetOpen();  // the customer entry window opens here
+  Tkehu_add entry(db_, this);
+  entry.openForNew();
+  entry.exec();
+  if (entry.savedAny()) Button5Click();
 }
 
 void Tkehu_list::Button2Click() {
@@ -508,7 +515,31 @@ void Tkehu_list::Button2Click() {
     Prompt::current().warning(this, u"没有数据，无法修改"_qs);
     return;
   }
-  notYetOpen();  // the customer entry window edits the row here
+  const QVariantMap row = currentRowOf(DBGrid1);
+  if (row.isEmpty()) return;
+  Tkehu_add entry(db_, this);
+  if (!entry.openForEdit(row.value(u"id"_qs).toLongLong())) return;
+  entry.exec();
+  if (entry.savedAny()) Button5Click();
+}
+
+void Tkehu_list::Button11Click() {
+  Tkehu_add_lishi entry(db_, this);
+  entry.openForNew();
+  if (entry.exec() == QDialog::Accepted) Button10Click();
+}
+
+void Tkehu_list::Button12Click() {
+  const QVariantMap row = currentRowOf(DBGridEh1);
+  if (row.isEmpty()) {
+    Prompt::current().warning(this, u"没有数据，无法修改"_qs);
+    return;
+  }
+  Tkehu_add_lishi entry(db_, this);
+  if (!entry.openForEdit(row.value(u"联系地址"_qs).toString(), row.value(u"年度"_qs).toString())) return;
+  entry.exec();
+  // The search runs again when the window closes, saved or not.
+  Button10Click();
 }
 
 void Tkehu_list::Button4Click() {
@@ -581,7 +612,7 @@ void Tkehu_list::DBGrid1DblClick() {
 }
 
 void Tkehu_list::DBGridEh1DblClick() {
-  if (Button12->isEnabled()) notYetOpen();  // the historic entry window edits the row here
+  if (Button12->isEnabled()) Button12Click();
 }
 
 void Tkehu_list::notYetOpen() { Prompt::current().information(this, u"此功能尚未开放"_qs); }

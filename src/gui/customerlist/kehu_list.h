@@ -99,6 +99,8 @@ class Tkehu_list : public QDialog {
   void Button2Click();   // 修改
   void Button4Click();   // 删除
   void Button14Click();  // 删除历史
+  void Button11Click();  // 新建历史
+  void Button12Click();  // 修改历史
   void Button9Click();   // 导出当前年度
   void Button21Click();  // 导出历史
   void Button22Click();  // 导出汇总

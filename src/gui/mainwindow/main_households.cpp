@@ -154,10 +154,10 @@ void TFmain::loadSelectedNode() {
   const TreeNodePath path = selectedPath();
   const ViewYear view = viewYear();
   showErrors(this, [&] {
-    const ResultTable rows = loadHouseholds(dm_.main(), path, view, statusFilter());
+    const ResultTable rows = loadHouseholds(dm_.main(), session().quanxian, path, view, statusFilter());
     if (path.level == 0)
       Prompt::current().information(this, u"最顶层节点数据量比较大，显示速度会慢一些，请耐心等待。"_qs);
-    const AreaSummary summary = summariseArea(dm_.main(), path, view);
+    const AreaSummary summary = summariseArea(dm_.main(), session().quanxian, path, view);
     showHouseholds(rows, false);
     DBGridEh3->setData(summary.typeSummary);
     Label20->setText(summary.line(rows.rowCount()));

@@ -76,15 +76,15 @@ TEST_P(HouseholdViewTest, EachLevelAndStatusFilterLoadsItsHouseholds) {
       {building1, StatusFilter::NoAgreement, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(loadHouseholds(db(), c.node, current, c.filter).rowCount(), c.count)
+    EXPECT_EQ(loadHouseholds(db(), kAll, c.node, current, c.filter).rowCount(), c.count)
         << "level " << c.node.level << " filter " << int(c.filter);
-  const ResultTable ordered = loadHouseholds(db(), building1, current, StatusFilter::All);
+  const ResultTable ordered = loadHouseholds(db(), kAll, building1, current, StatusFilter::All);
   EXPECT_EQ(names(ordered).first(), u"张三"_qs);  // 1单元 101 first
   EXPECT_EQ(names(ordered).last(), u"冯二"_qs);
 }
 
 TEST_P(HouseholdViewTest, ArchivedYearReadsTheArchive) {
-  const ResultTable t = loadHouseholds(db(), building1, archived, StatusFilter::Owing);
+  const ResultTable t = loadHouseholds(db(), kAll, building1, archived, StatusFilter::Owing);
   EXPECT_EQ(t.rowCount(), 10);  // everybody owed last year
   EXPECT_EQ(names(t).first(), u"张三(旧)"_qs);
   const std::optional<QVariantMap> detail = householdDetail(db(), u"幸福小区 1号楼-1单元-101"_qs, archived);
@@ -95,7 +95,7 @@ TEST_P(HouseholdViewTest, ArchivedYearReadsTheArchive) {
 }
 
 TEST_P(HouseholdViewTest, SummaryLineCountsTheWholeNode) {
-  const AreaSummary s = summariseArea(db(), building1, current);
+  const AreaSummary s = summariseArea(db(), kAll, building1, current);
   EXPECT_EQ(s.households, 10);
   EXPECT_EQ(s.totalArea, Money::fromText(u"610"_qs));
   EXPECT_EQ(s.totalFee, Money::fromText(u"15250"_qs));
@@ -161,6 +161,11 @@ TEST_P(HouseholdViewTest, AStationOperatorFindsOnlyTheHouseholdsOfItsStation) {
   SearchCriteria elsewhere;
   elsewhere.district = u"光明小区"_qs;
   EXPECT_EQ(searchHouseholds(db(), u"一区"_qs, elsewhere, current, StatusFilter::All).rowCount(), 0);
+
+  // The top node and its summary show only the station's households too.
+  EXPECT_EQ(loadHouseholds(db(), u"一区"_qs, TreeNodePath{0}, current, StatusFilter::All).rowCount(), 12);
+  EXPECT_EQ(summariseArea(db(), u"一区"_qs, TreeNodePath{0}, current).households, 12);
+  EXPECT_EQ(loadHouseholds(db(), u"一区"_qs, TreeNodePath{1, u"二区"_qs}, current, StatusFilter::All).rowCount(), 0);
 }
 
 HC_ON_BOTH_ENGINES(HouseholdViewTest);

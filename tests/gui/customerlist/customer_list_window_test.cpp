@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +18,7 @@
 
 #include "engine/core/session.h"
 #include "gui/customerlist/kehu_list.h"
+#include "gui/customers/kehu_add.h"
 #include "gui/mainwindow/main.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/workbook_export.h"
@@ -84,7 +88,30 @@ class CustomerListWindowTest : public SchemaTest {
     test::doubleClick(view->viewport(), cell.center());
   }
 
+  // Runs `act`, which opens the customer window modally, and closes that
+  // window as soon as it shows; the address it showed.
+  QString editorAddressOn(const std::function<void()>& act) {
+    QString address = u"(not opened)"_qs;
+    QTimer poll;
+    poll.setInterval(10);
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* editor = qobject_cast<Tkehu_add*>(QApplication::activeModalWidget());
+      if (!editor && ++tries < 300) return;  // not open yet
+      poll.stop();
+      if (!editor) return;
+      address = editor->DBEdit7->text();
+      editorAddressEnabled_ = editor->DBEdit7->isEnabled();
+      editor->reject();
+    });
+    poll.start();
+    act();
+    poll.stop();
+    return address;
+  }
+
   ScriptedPrompt prompt_;
+  bool editorAddressEnabled_ = false;
   std::unique_ptr<Tkehu_list> window_;
   WorkbookOpener previousOpener_;
 };
@@ -181,9 +208,19 @@ TEST_P(CustomerListWindowTest, PickerModesHandBackTheAddressAndClose) {
   doubleClick("DBGrid1", 0);
   EXPECT_TRUE(w.isVisible());
   w.setSelectionMode(QString());  // browsing: a double-click edits
-  doubleClick("DBGrid1", 0);
-  EXPECT_EQ(prompt_.lastText(), u"此功能尚未开放"_qs);
+  const QString first = grid("DBGrid1")->value(0, u"联系地址"_qs).toString();
+  EXPECT_EQ(editorAddressOn([&] { doubleClick("DBGrid1", 0); }), first);
   EXPECT_TRUE(w.isVisible());
+}
+
+TEST_P(CustomerListWindowTest, NewAndEditOpenTheCustomerWindowOnTheChosenRow) {
+  open();
+  click("Button5");
+  const int row = choose("DBGrid1", u"王五"_qs);
+  EXPECT_EQ(editorAddressOn([&] { click("Button2"); }), grid("DBGrid1")->value(row, u"联系地址"_qs).toString());
+  EXPECT_FALSE(editorAddressEnabled_);  // the key of an existing customer is changed only by the address change
+  EXPECT_EQ(editorAddressOn([&] { click("Button1"); }), QString());
+  EXPECT_TRUE(editorAddressEnabled_);
 }
 
 TEST_P(CustomerListWindowTest, DeleteAsksRefusesThePaidAndLogs) {
