@@ -111,7 +111,7 @@ ScenarioResult exportCustomers(Database& db, const CompanyShape& shape, Stopwatc
   generateCompany(db, shape);
   QTemporaryDir dir;
   QElapsedTimer part;
-  qint64 searchNanoseconds = 0;
+  qint64 searchNanoseconds = 0, rowsNanoseconds = 0;
   const QString path = dir.filePath(u"客户资料.xlsx"_qs);
   qint64 rows = 0;
   watch.time([&] {
@@ -119,10 +119,16 @@ ScenarioResult exportCustomers(Database& db, const CompanyShape& shape, Stopwatc
     const ResultTable all = searchCurrentCustomers(db, {}, kHeadquarters);
     searchNanoseconds = part.nsecsElapsed();
     rows = all.rowCount();
-    writeCustomerListWorkbook(path, all, CustomerListExport::Current, [](qint64, qint64) { return true; });
+    // The last progress call comes after the last row, before the file is packed.
+    writeCustomerListWorkbook(path, all, CustomerListExport::Current, [&](qint64 written, qint64 total) {
+      if (written == total) rowsNanoseconds = part.nsecsElapsed();
+      return true;
+    });
   });
-  lastSummary() = u"search %1 s, workbook %2 s"_qs.arg(double(searchNanoseconds) / 1e9, 0, 'f', 3)
-                      .arg(double(part.nsecsElapsed() - searchNanoseconds) / 1e9, 0, 'f', 3);
+  const auto secondsText = [](qint64 nanoseconds) { return QString::number(double(nanoseconds) / 1e9, 'f', 3); };
+  lastSummary() = u"search %1 s, rows %2 s, packing %3 s"_qs.arg(secondsText(searchNanoseconds),
+                                                                 secondsText(rowsNanoseconds - searchNanoseconds),
+                                                                 secondsText(part.nsecsElapsed() - rowsNanoseconds));
   expectEqual(rows, db.scalar(u"select count(*) from 客户资料"_qs).toLongLong(), u"rows exported"_qs);
   if (QFileInfo(path).size() <= 0) lastFailures().append(u"no workbook written"_qs);
   ScenarioResult result;

@@ -34,7 +34,13 @@ bool isFloating(const QVariant& value) {
 
 bool isMoney(const QVariant& value) { return value.metaType() == QMetaType::fromType<Money>(); }
 
-double moneyNumber(Money money) { return money.toString().toDouble(); }
+// While the raw value fits a double exactly, one division rounds the amount
+// once, to the same double its decimal text reads as, without the text.
+double moneyNumber(Money money) {
+  constexpr qint64 kExact = qint64(1) << 53;
+  if (money.raw() > -kExact && money.raw() < kExact) return money.toDouble();
+  return money.toString().toDouble();
+}
 
 QString dateText(const QVariant& value) {
   if (value.typeId() == QMetaType::QDate)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <stdexcept>
 
@@ -64,6 +65,8 @@ QString errorDetail(lxw_error error) {
 struct WorkbookWriter::State {
   QString path;
   QString temporaryPath;
+  QTemporaryDir scratch;  // libxlsxwriter's own temporary files, removed with the writer
+  QByteArray scratchFolder;
   QList<WorkbookColumn> columns;
   lxw_workbook* workbook = nullptr;
   lxw_worksheet* sheet = nullptr;
@@ -91,7 +94,17 @@ WorkbookWriter::WorkbookWriter(const QString& path, QList<WorkbookColumn> column
   d->path = path;
   d->temporaryPath = temporaryPathFor(path);
   d->columns = std::move(columns);
-  d->workbook = workbook_new(QFile::encodeName(d->temporaryPath).constData());
+  if (!d->scratch.isValid())
+    throw workbook_errors::cannotWrite(path, errorDetail(LXW_ERROR_CREATING_TMPFILE));
+  // Constant memory: each row goes to disk as it is finished and strings are
+  // written inline, so a large export neither builds a shared-string table nor
+  // holds the sheet in memory. Rows must then come strictly in order, which
+  // addRow() guarantees.
+  d->scratchFolder = QFile::encodeName(d->scratch.path());
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  options.tmpdir = d->scratchFolder.data();
+  d->workbook = workbook_new_opt(QFile::encodeName(d->temporaryPath).constData(), &options);
   if (!d->workbook) throw workbook_errors::cannotWrite(path, QStringLiteral("内存不足"));
 
   const QString name = fittedSheetName(sheetName);

@@ -19,7 +19,8 @@ struct WorkbookColumn {
 // row 2 (or from row 1 without headings). Nothing appears at `path` until
 // save() succeeds: the workbook is written to a temporary file beside it and
 // renamed into place, so a failed export leaves no half file and an older
-// file there stays whole.
+// file there stays whole. Each row goes to disk as it is added, so memory stays
+// flat however long the sheet; there is no going back to an earlier row.
 class WorkbookWriter {
  public:
   enum class Headings { InRow1, None };

@@ -24,7 +24,8 @@ std::string storedAs(const QString& path, const char* reference) {
   const pugi::xml_node cell =
       sheet->select_node((std::string("//c[@r='") + reference + "']").c_str()).node();
   if (!cell) return "none";
-  if (std::string(cell.attribute("t").value()) == "s") return "text";
+  const std::string type = cell.attribute("t").value();
+  if (type == "s" || type == "inlineStr") return "text";
   return std::string("number ") + cell.child_value("v");
 }
 
