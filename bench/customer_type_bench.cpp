@@ -3,7 +3,7 @@
 #include "company_generator.h"
 #include "engine/core/session.h"
 #include "engine/masterdata/customer_types.h"
-#include "engine/masterdata/fee_rounding.h"
+#include "engine/customers/fee_rounding.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 

@@ -1,7 +1,7 @@
 #include "engine/customers/fee_rules.h"
 
 #include "engine/core/session.h"
-#include "engine/masterdata/fee_rounding.h"
+#include "engine/customers/fee_rounding.h"
 
 namespace hc {
 namespace {

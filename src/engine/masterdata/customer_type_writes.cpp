@@ -4,7 +4,7 @@
 #include <QVariantMap>
 
 #include "engine/core/session.h"
-#include "engine/masterdata/fee_rounding.h"
+#include "engine/customers/fee_rounding.h"
 #include "platform/db/database.h"
 
 namespace hc {

@@ -7,7 +7,7 @@
 
 #include "engine/core/session.h"
 #include "engine/masterdata/customer_type_workbook.h"
-#include "engine/masterdata/fee_rounding.h"
+#include "engine/customers/fee_rounding.h"
 #include "platform/db/database.h"
 #include "platform/workbook/workbook_reader.h"
 #include "platform/workbook/workbook_writer.h"

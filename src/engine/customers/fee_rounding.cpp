@@ -1,4 +1,4 @@
-#include "engine/masterdata/fee_rounding.h"
+#include "engine/customers/fee_rounding.h"
 
 #include "engine/core/rounding.h"
 #include "engine/core/session.h"
