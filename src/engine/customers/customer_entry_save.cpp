@@ -135,7 +135,7 @@ SaveOutcome saveYearEdit(Database& db, const CustomerSaveRequest& r, const Sessi
   if (!r.paidLock) {
     try {
       if (current) {
-        FeeItemsRequest fees{entryOf(r.record, amounts), r.boxes, openingOf(r), r.year, today, s.yonghuming};
+        FeeItemsRequest fees{entryOf(r.record, amounts), r.boxes, openingOf(r), r.year, today, s.yonghuming, true};
         out.messages = regenerateFeeItems(db, fees, FeeSettings::fromSession(s)).messages;
       } else {
         ArchivedItemsRequest fees{ArchivedFlavor::YearEdit, entryOf(r.record, amounts), r.record.heatingFee,

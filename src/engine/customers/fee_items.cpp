@@ -98,9 +98,9 @@ Plan planItems(const FeeItemsRequest& r, const FeeSettings& s, Money typeOpening
   return plan;
 }
 
-QString generatedMessage(const PlannedItem& item) {
-  // The heating fee's message has never carried "元".
-  const QString unit = item.name == fee_names::kHeating ? QString() : u"元"_qs;
+QString generatedMessage(const PlannedItem& item, bool yearEdit) {
+  // The customer window's heating-fee message has never carried "元"; the year edit's does.
+  const QString unit = item.name == fee_names::kHeating && !yearEdit ? QString() : u"元"_qs;
   return u"生成"_qs + item.amount.toString() + unit + item.name;
 }
 
@@ -212,7 +212,7 @@ FeeItemsResult regenerateFeeItems(Database& db, const FeeItemsRequest& r, const 
     deleteItemsNotKept(db, r, plan);
     for (const PlannedItem& item : plan.items) {
       writeItem(db, r, item);
-      if (item.announced) result.messages.append(generatedMessage(item));
+      if (item.announced) result.messages.append(generatedMessage(item, r.yearEdit));
     }
     // A customer without a property-fee item of the year is left without one.
     if (propertyTotalChanged) {
@@ -225,8 +225,10 @@ FeeItemsResult regenerateFeeItems(Database& db, const FeeItemsRequest& r, const 
 
   if (r.opening && e.heatingFee != r.opening->heatingFee && !e.heatingFee.isZero() &&
       e.heatingFee < r.opening->heatingFee) {
-    const RunLogLine line{u"产生负数1"_qs, u"原收费金额是："_qs + r.opening->heatingFee.toString() + u"现收费金额是："_qs +
-                                               e.heatingFee.toString()};
+    const RunLogLine line =
+        r.yearEdit ? RunLogLine{u"产生负数6"_qs, {}}
+                   : RunLogLine{u"产生负数1"_qs, u"原收费金额是："_qs + r.opening->heatingFee.toString() +
+                                                  u"现收费金额是："_qs + e.heatingFee.toString()};
     writeRunLog(db, r.operatorName, line.xingwei, line.beizhu);
     result.runLog.append(line);
   }

@@ -51,6 +51,7 @@ struct FeeItemsRequest {
   QString chargeYear;                        // dangqian_niandu; empty = none, no item is written
   QDate today;                               // the date written as 开户日期
   QString operatorName;                      // for the run log
+  bool yearEdit = false;  // the year-targeted edit: its own run-log text and heating message
 };
 
 struct RunLogLine {

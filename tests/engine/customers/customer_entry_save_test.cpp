@@ -203,6 +203,17 @@ TEST_P(CustomerSaveTest, ADatabaseFailureRollsBackTheWholeSave) {
   EXPECT_EQ(value(u"select 客户姓名 from 交费明细表"_qs).toString(), u"张三"_qs);
 }
 
+TEST_P(CustomerSaveTest, YearEditOfTheCurrentYearSpeaksAsTheYearEdit) {
+  CustomerSaveRequest r = editRequest(add(kA), SaveButton::YearEdit);  // 923 of 使用
+  r.record.heatingFee = u"800"_qs;
+  const SaveOutcome out = saveYearEdit(db(), r, session());
+  ASSERT_EQ(out.refusal, QString());
+  EXPECT_EQ(out.messages, QStringList{u"生成800元供暖年费"_qs});
+  EXPECT_EQ(items(kA, u"2026"_qs), QStringList{u"供暖年费 800"_qs});
+  EXPECT_EQ(value(u"select count(*) from 运行日志 where 行为='产生负数6' and (备注 is null or 备注='')"_qs).toInt(), 1);
+  EXPECT_EQ(value(u"select count(*) from 运行日志 where 行为='产生负数1'"_qs).toInt(), 0);
+}
+
 TEST_P(CustomerSaveTest, YearEditOfAnArchivedYearRegeneratesThatYear) {
   db().exec(u"insert into 历史客户资料 (联系地址,年度,客户姓名,客户类型,客户地区,小区名称,当前状态,供热面积,供热标准,热费金额,是否欠费) "
             "values (:a,'2025','张三','居民','一区','幸福小区','使用',405000,228000,9230000,'是')"_qs,
