@@ -97,14 +97,11 @@ bool statusShowsOwingColumn(const QString& item) {
   return item != u"已交费"_qs && item != u"不欠费"_qs && item != u"欠费"_qs;
 }
 
-bool scopedToOneRegion(const QString& scope) { return !scope.isEmpty() && scope != u"总部"_qs; }
+namespace {
 
-ResultTable searchCurrentCustomers(Database& db, const CustomerListFilter& f, const QString& scope) {
-  Conditions c;
-  if (scopedToOneRegion(scope)) {
-    c.sql += u" and 客户地区=:权限区域"_qs;
-    c.params.insert(u"权限区域"_qs, scope);
-  }
+// The filters both tabs have, in the same words.
+template <class Filter>
+void addSharedFilters(Conditions& c, const Filter& f) {
   c.equals(u"客户地区"_qs, f.region);
   c.equals(u"小区名称"_qs, f.district);
   c.equals(u"大楼名称"_qs, f.building);
@@ -113,9 +110,22 @@ ResultTable searchCurrentCustomers(Database& db, const CustomerListFilter& f, co
   c.contains(u"手机号码"_qs, f.mobile);
   c.equals(u"客户类型"_qs, f.customerType);
   c.contains(u"联系地址"_qs, f.address);
-  c.equals(u"手工编码"_qs, f.cardNumber);
   c.nonZero(u"优惠金额"_qs, f.discounted);
   c.nonZero(u"减免金额"_qs, f.reduced);
+}
+
+}  // namespace
+
+bool scopedToOneRegion(const QString& scope) { return !scope.isEmpty() && scope != u"总部"_qs; }
+
+ResultTable searchCurrentCustomers(Database& db, const CustomerListFilter& f, const QString& scope) {
+  Conditions c;
+  if (scopedToOneRegion(scope)) {
+    c.sql += u" and 客户地区=:权限区域"_qs;
+    c.params.insert(u"权限区域"_qs, scope);
+  }
+  addSharedFilters(c, f);
+  c.equals(u"手工编码"_qs, f.cardNumber);
   if (f.newAccount) {
     c.sql += u" and 新开户=:新开户"_qs;
     c.params.insert(u"新开户"_qs, u"是"_qs);
@@ -132,16 +142,7 @@ ResultTable searchHistoryCustomers(Database& db, const HistoryListFilter& f) {
     c.sql += u" and 年度=:年度"_qs;
     c.params.insert(u"年度"_qs, f.year);
   }
-  c.equals(u"客户地区"_qs, f.region);
-  c.equals(u"小区名称"_qs, f.district);
-  c.equals(u"大楼名称"_qs, f.building);
-  c.contains(u"客户姓名"_qs, f.name);
-  c.contains(u"联系电话"_qs, f.telephone);
-  c.contains(u"手机号码"_qs, f.mobile);
-  c.equals(u"客户类型"_qs, f.customerType);
-  c.contains(u"联系地址"_qs, f.address);
-  c.nonZero(u"优惠金额"_qs, f.discounted);
-  c.nonZero(u"减免金额"_qs, f.reduced);
+  addSharedFilters(c, f);
   c.status(historyStatuses(), f.status);
   return db.select(u"select * from 历史客户资料"_qs + c.sql + kAreaOrder + u",年度"_qs, c.params);
 }
