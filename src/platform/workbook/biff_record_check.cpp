@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include "platform/workbook/biff_records.h"
 #include "platform/workbook/workbook_error.h"
 #include "platform/workbook/workbook_limits.h"
 
@@ -12,32 +13,11 @@ namespace {
 using workbook_limits::kXlsColumns;
 using workbook_limits::kXlsRows;
 
-enum Record : quint16 {
-  kFormula = 0x0006,
-  kEof = 0x000A,
-  kMulRk = 0x00BD,
-  kMulBlank = 0x00BE,
-  kRString = 0x00D6,
-  kSst = 0x00FC,
-  kLabelSst = 0x00FD,
-  kDimension = 0x0200,
-  kBlank = 0x0201,
-  kNumber = 0x0203,
-  kLabel = 0x0204,
-  kBoolErr = 0x0205,
-  kRk = 0x027E,
-  kBof = 0x0809,
-};
+using namespace biff;
 
 // The smallest string of a shared string table: a count and a flags byte.
 constexpr qint64 kMinSharedStringBytes = 3;
 
-quint16 u16(QByteArrayView data, qsizetype at) {
-  return at >= 0 && at + 2 <= data.size() ? qFromLittleEndian<quint16>(data.data() + at) : 0;
-}
-quint32 u32(QByteArrayView data, qsizetype at) {
-  return at >= 0 && at + 4 <= data.size() ? qFromLittleEndian<quint32>(data.data() + at) : 0;
-}
 
 // What one sheet's range record claims, beside the cells it really has.
 struct SheetRange {

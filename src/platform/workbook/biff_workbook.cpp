@@ -3,24 +3,14 @@
 #include <QHash>
 #include <QtEndian>
 
+#include "platform/workbook/biff_records.h"
 #include "platform/workbook/cell_text.h"
 
 namespace hc {
 
 namespace {
 
-enum Record : quint16 {
-  kFormula = 0x0006,
-  kEof = 0x000A,
-  kDateMode = 0x0022,
-  kContinue = 0x003C,
-  kWindow1 = 0x003D,
-  kBoundSheet = 0x0085,
-  kXf = 0x00E0,
-  kString = 0x0207,
-  kFormat = 0x041E,
-  kBof = 0x0809,
-};
+using namespace biff;
 constexpr quint16 kBiff8 = 0x0600;
 constexpr int kWorksheetType = 0;
 
@@ -63,15 +53,6 @@ class RecordStream {
   quint16 length_ = 0;
 };
 
-quint8 u8(QByteArrayView data, qsizetype at) {
-  return at >= 0 && at < data.size() ? quint8(data[at]) : 0;
-}
-quint16 u16(QByteArrayView data, qsizetype at) {
-  return at + 2 <= data.size() ? qFromLittleEndian<quint16>(data.data() + at) : 0;
-}
-quint32 u32(QByteArrayView data, qsizetype at) {
-  return at + 4 <= data.size() ? qFromLittleEndian<quint32>(data.data() + at) : 0;
-}
 
 // An XLUnicodeString: a character count of `countBytes` bytes, a flags byte
 // (UTF-16 or Latin-1 characters, rich-text runs, phonetic data), then the
