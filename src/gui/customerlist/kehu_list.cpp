@@ -157,6 +157,8 @@ QWidget* Tkehu_list::buildCurrentPage() {
   DBGrid1 = named(new DataGrid(TabSheet1), "DBGrid1");
   DBGrid1->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
   applyListColumns(DBGrid1, currentListColumns());
+  DBGrid1->setFooterColor(Qt::yellow);
+  DBGrid1->setColumnSortable(u"手工编码"_qs, false);  // the card-number title does not sort
   DBGrid1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
   PopupMenu1 = named(new QMenu(this), "PopupMenu1");
   N3 = named(PopupMenu1->addAction(u"修改资料"_qs), "N3");
@@ -231,6 +233,7 @@ QWidget* Tkehu_list::buildHistoryPage() {
   DBGridEh1 = named(new DataGrid(TabSheet2), "DBGridEh1");
   DBGridEh1->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
   applyListColumns(DBGridEh1, historyListColumns());
+  DBGridEh1->setFooterColor(Qt::yellow);
 
   Panel4 = named(new QWidget(TabSheet2), "Panel4");
   Button11 = named(new QPushButton(u"新建"_qs, Panel4), "Button11");
@@ -268,6 +271,7 @@ QWidget* Tkehu_list::buildSummaryPage() {
 
   DBGridEh2 = named(new DataGrid(TabSheet3), "DBGridEh2");
   applyListColumns(DBGridEh2, summaryListColumns());
+  DBGridEh2->setFooterColor(QColor(255, 255, 128));
   // Rows that do not add up are sky blue; the property-fee columns light green.
   DBGridEh2->setCellBackground([this](int row, const QString& column) {
     if (regionSummaryMismatch(DBGridEh2->table(), row)) return kSkyBlue;

@@ -210,9 +210,18 @@ void DataGrid::refreshFooter() {
   footer_->setCells(std::move(cells));
 }
 
+void DataGrid::setFooterColor(const QColor& color) { footer_->setBackground(color); }
+
+void DataGrid::setColumnSortable(const QString& column, bool sortable) {
+  if (sortable)
+    unsortableColumns_.remove(column);
+  else
+    unsortableColumns_.insert(column);
+}
+
 void DataGrid::biaoti_paixu(int logicalColumn) {
   const int source = model_->sourceColumn(logicalColumn);
-  if (source >= 0) {
+  if (source >= 0 && !unsortableColumns_.contains(model_->table().columns.value(source))) {
     WaitCursor wait;
     const int before = currentRow();
     if (model_->sortColumn() != source)

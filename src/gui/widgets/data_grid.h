@@ -67,6 +67,10 @@ class DataGrid : public QWidget {
   void setFooterSumColumns(const QStringList& columns);
   // A column whose footer cell shows the number of rows; empty for none.
   void setFooterCountColumn(const QString& column);
+  // The footer row's background (the lists show their sums on yellow).
+  void setFooterColor(const QColor& color);
+  // A column whose title click does not sort.
+  void setColumnSortable(const QString& column, bool sortable);
   // Exact sum of a column over all rows (NULLs skipped); an integer column
   // gives whole units, other kinds zero.
   Money footerSum(const QString& column) const;
@@ -111,6 +115,7 @@ class DataGrid : public QWidget {
   QHash<QString, ColumnKind> kindOverrides_;
   std::optional<QStringList> columnOrder_;
   QSet<QString> hiddenColumns_;
+  QSet<QString> unsortableColumns_;
   std::optional<QStringList> footerSumColumns_;
   QString footerCountColumn_;
 };

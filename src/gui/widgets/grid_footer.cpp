@@ -28,13 +28,18 @@ void GridFooter::setCells(QHash<int, Cell> cells) {
   update();
 }
 
+void GridFooter::setBackground(const QColor& color) {
+  background_ = color;
+  update();
+}
+
 QSize GridFooter::sizeHint() const {
   return {view_->sizeHint().width(), fontMetrics().height() + 2 * kCellMargin + 2};
 }
 
 void GridFooter::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().button());
+  painter.fillRect(rect(), background_.isValid() ? QBrush(background_) : palette().button());
   painter.setPen(palette().mid().color());
   painter.drawLine(rect().topLeft(), rect().topRight());
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -24,6 +25,9 @@ class GridFooter : public QWidget {
   // Cells by model column; other columns stay empty.
   void setCells(QHash<int, Cell> cells);
   QString text(int modelColumn) const { return cells_.value(modelColumn).text; }
+  // The row's background; an invalid colour paints it as a button.
+  void setBackground(const QColor& color);
+  QColor background() const { return background_; }
 
   QSize sizeHint() const override;
 
@@ -33,6 +37,7 @@ class GridFooter : public QWidget {
  private:
   QTableView* view_;
   QHash<int, Cell> cells_;
+  QColor background_;
 };
 
 }  // namespace hc

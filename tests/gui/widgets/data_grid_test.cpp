@@ -177,6 +177,19 @@ TEST_F(DataGridTest, AnotherTitleStartsAscendingAndRowNumberTitleIsIgnored) {
   EXPECT_EQ(header()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
+TEST_F(DataGridTest, AnUnsortableTitleKeepsTheOrderAndTheIndicator) {
+  clickTitle(kId);
+  clickTitle(kId);  // descending on the key
+  grid.setColumnSortable(kName, false);
+  clickTitle(kName);
+  EXPECT_EQ(ids(), (QList<int>{5, 4, 3, 2, 1}));
+  EXPECT_EQ(grid.sortColumn(), kId);
+  EXPECT_EQ(header()->sortIndicatorSection(), section(kId));
+  grid.setColumnSortable(kName, true);
+  clickTitle(kName);
+  EXPECT_EQ(grid.sortColumn(), kName);
+}
+
 TEST_F(DataGridTest, CurrentRecordFollowsTheSort) {
   grid.setCurrentRow(3);  // id 4, the smallest amount
   QList<int> changed;
