@@ -40,9 +40,10 @@ struct ReportPage {
 };
 
 // A list report prints the title once, the column header at the top of every
-// page, one detail band per row and the summary after the last row.
+// page, one detail band per row, the summary after the last row and the footer
+// at the bottom of every page.
 struct ReportList {
-  ReportBand title, header, detail, summary;
+  ReportBand title, header, detail, summary, footer;
 };
 
 struct ReportTemplate {

@@ -137,8 +137,7 @@ ReportBand readBand(const QJsonObject& list, const QString& key, const QString& 
   }
   const QJsonObject o = objectAt(v, at);
   ReportBand band;
-  // Every band must fit on a page beside the column header, so keep each within half a page.
-  band.height = numberAt(o, QStringLiteral("height"), at, 1, page.contentHeight() / 2);
+  band.height = numberAt(o, QStringLiteral("height"), at, 1, page.contentHeight());
   band.objects = readObjects(o, at, page.contentWidth(), band.height);
   return band;
 }
@@ -176,6 +175,14 @@ ReportTemplate readTemplate(const QJsonObject& root) {
     t.list.header = readBand(list, QStringLiteral("header"), at, t.page, false);
     t.list.detail = readBand(list, QStringLiteral("detail"), at, t.page, true);
     t.list.summary = readBand(list, QStringLiteral("summary"), at, t.page, false);
+    t.list.footer = readBand(list, QStringLiteral("footer"), at, t.page, false);
+    // Every page holds the header, the footer and at least one band of rows,
+    // so pagination always moves forward.
+    const ReportList& l = t.list;
+    const double frame = l.header.height + l.footer.height;
+    if (frame + l.title.height + l.detail.height > t.page.contentHeight() ||
+        frame + l.summary.height > t.page.contentHeight())
+      fault(at, QStringLiteral("各栏高度之和超过页面可用高度 %1 毫米").arg(t.page.contentHeight()));
   }
   return t;
 }

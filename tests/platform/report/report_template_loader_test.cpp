@@ -66,7 +66,8 @@ TEST(ReportTemplateLoader, RefusesBadFilesNamingTheFileAndTheFault) {
       {head + R"(,"objects":[{"type":"digits","x":0,"y":0,"width":50,"height":5,"text":"[金额]","boxes":40}]})", "boxes 应在 3 到 12"},
       {head + R"(,"objects":[{"type":"picture","x":0,"y":0,"width":10,"height":5,"file":"../../etc/passwd"}]})", "应为模板所在文件夹中的文件名"},
       {head + R"(,"list":{}})", "list.detail 缺少此项"},
-      {head + R"(,"list":{"detail":{"height":70}}})", "list.detail.height 应在 1 到 40"},
+      {head + R"(,"list":{"detail":{"height":90}}})", "list.detail.height 应在 1 到 80"},
+      {head + R"(,"list":{"header":{"height":30},"detail":{"height":60}}})", "list 各栏高度之和超过页面可用高度 80 毫米"},
       {QByteArray(kMaxReportTemplateBytes + 1, ' '), "文件过大"},
       {QByteArray(5000, '[') + QByteArray(5000, ']'), "不是有效的 JSON"},
   };
