@@ -104,11 +104,14 @@ void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, dou
 }
 
 void renderTo(QPagedPaintDevice& device, const ReportDocument& doc) {
-  // A printer measures from the paper's corner only in full-page mode.
-  if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->setFullPage(true);
   const QPageSize paper(QSizeF(doc.page.width, doc.page.height), QPageSize::Millimeter, QString(),
                         QPageSize::ExactMatch);
-  device.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+  QPageLayout layout(paper, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+  // Painting measures from the paper's corner, which a printer does only in
+  // full-page mode; the layout's mode is what the device keeps.
+  layout.setMode(QPageLayout::FullPageMode);
+  device.setPageLayout(layout);
+  if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->setFullPage(true);
   QPainter painter;
   if (!painter.begin(&device)) throw ReportError(QStringLiteral("无法开始打印：输出设备不可用"));
   painter.setRenderHint(QPainter::Antialiasing);

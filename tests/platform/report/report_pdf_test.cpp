@@ -4,6 +4,7 @@
 #include "platform/report/report_template_loader.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -82,6 +83,25 @@ TEST(ReportPdf, AListSpansPagesWithTheHeaderOnEachAndTheTotalsAtTheEnd) {
   for (int i = 1; i <= 95; ++i) EXPECT_EQ(all.count(QStringLiteral("住户%1 ").arg(i)), 1) << i;
   EXPECT_TRUE(pages.last().contains(QStringLiteral("共 95 户")));
   EXPECT_TRUE(pages.last().contains(QStringLiteral("合计：") + expected.toFixed(2))) << expected.toFixed(2).toStdString();
+}
+
+// Printing shares the painting: a printer gets the template's paper, measured
+// from its corner, and the same texts.
+TEST(ReportPdf, APrinterGetsTheSamePageOnTheTemplatesPaper) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("printer.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  const QVariantMap values{{QStringLiteral("客户姓名"), QStringLiteral("王秀兰")}, {QStringLiteral("小写"), QStringLiteral("35")}};
+  renderTo(printer, layoutReport(loadReportTemplate(shipped("sample_receipt.json")), {reportVariablesFrom(values), {}}));
+  EXPECT_TRUE(printer.fullPage());
+  const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+  EXPECT_NEAR(paper.width(), 210, 0.5);
+  EXPECT_NEAR(paper.height(), 99, 0.5);
+  const QStringList pages = pdfPages(pdf);
+  ASSERT_EQ(pages.size(), 1);
+  EXPECT_TRUE(pages[0].contains(QStringLiteral("王秀兰")));
 }
 
 TEST(ReportPdf, AnUnwritablePathIsRefusedNamingIt) {
