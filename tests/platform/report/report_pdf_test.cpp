@@ -4,6 +4,8 @@
 #include "platform/report/report_template_loader.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -113,6 +115,35 @@ TEST(ReportPdf, AnUnwritablePathIsRefusedNamingIt) {
   } catch (const ReportError& e) {
     EXPECT_TRUE(e.message().startsWith(QStringLiteral("无法写入文件“%1”").arg(path))) << e.message().toStdString();
   }
+}
+
+}  // namespace
+}  // namespace hc
+
+namespace hc {
+namespace {
+
+// A picture is looked up beside its template and painted into its frame.
+TEST(ReportPdf, PaintsAPictureFromBesideTheTemplate) {
+  QTemporaryDir dir;
+  QImage stamp(20, 20, QImage::Format_RGB32);
+  stamp.fill(Qt::red);
+  ASSERT_TRUE(stamp.save(dir.filePath(QStringLiteral("章.png"))));
+  QFile json(dir.filePath(QStringLiteral("t.json")));
+  ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+  json.write(R"({"format":"heatcharge-report","version":1,"page":{"width":50,"height":50,"margins":{"left":0,"top":0,"right":0,"bottom":0}},
+    "objects":[{"type":"picture","x":10,"y":10,"width":20,"height":20,"file":"章.png"},
+               {"type":"picture","x":30,"y":30,"width":10,"height":10,"file":"不存在.png"}]})");
+  json.close();
+  const ReportDocument doc = layoutReport(loadReportTemplate(json.fileName()), {});
+  QImage page(50, 50, QImage::Format_RGB32);  // one pixel per millimetre
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  paintReportPage(painter, doc, 0, 1.0);
+  painter.end();
+  EXPECT_EQ(page.pixelColor(20, 20), QColor(Qt::red));
+  EXPECT_EQ(page.pixelColor(5, 5), QColor(Qt::white));
+  EXPECT_EQ(page.pixelColor(35, 35), QColor(Qt::white));  // a missing picture leaves its place blank
 }
 
 }  // namespace
