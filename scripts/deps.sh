@@ -15,6 +15,8 @@ packages=(
   libpugixml-dev libexpat1-dev libminizip-dev zlib1g-dev sqlite3
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # pdftotext and pdftoppm, to read back and look at rendered reports
+  poppler-utils
   # PostgreSQL server for the test run and the network mode
   postgresql postgresql-client
   # fonts that render Chinese in windows and PDFs; a display server for screenshots

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/report/report_data.h"
+#include "platform/report/report_template.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace hc {
+
+// An object ready to paint: placed on its page in millimetres from the paper's
+// top-left corner, its placeholders replaced.
+struct PlacedObject {
+  ReportObject object;  // x and y are absolute on the page; text is filled
+  QStringList boxes;    // DigitBoxes: one text per box, left to right
+};
+
+// A filled report: every page laid out, nothing left to look up.
+struct ReportDocument {
+  ReportPage page;
+  QString pictureFolder;
+  QList<QList<PlacedObject>> pages;
+};
+
+// Fills `tmpl` with `data` and breaks lists into pages. Throws ReportError
+// (Chinese) when a value cannot be printed: a SUM over text that is not money,
+// an amount that does not fit its digit boxes. Nothing is painted before it
+// returns, so a failure leaves no half-written output.
+ReportDocument layoutReport(const ReportTemplate& tmpl, const ReportData& data);
+
+}  // namespace hc
