@@ -37,10 +37,14 @@ QString wholeInCapitals(const QString& digits) {
   for (int i = 1; i <= n; ++i) {
     const QChar d = digits.at(n - i);
     const bool groupStart = i > 1 && i % 4 == 1;  // 万, 亿, 万亿
-    const QString groupUnit = (i % 8 == 1) ? QStringLiteral("亿") : QStringLiteral("万");
+    const bool yi = i % 8 == 1;
+    const QString groupUnit = yi ? QStringLiteral("亿") : QStringLiteral("万");
+    // The group's other digits, positions i+1 .. i+3.
+    const QString restOfGroup = digits.mid(qMax(0, n - i - 3), qMin(3, n - i));
     if (d != u'0') {
       out.prepend(QString(capital(d)) + kSmallUnits[(i - 1) % 4] + (groupStart ? groupUnit : QString()));
-    } else if (groupStart && (groupUnit == u"亿" || anyNonZero(digits.mid(qMax(0, n - i - 3), qMin(3, n - i))))) {
+    } else if (groupStart && (yi || anyNonZero(restOfGroup))) {
+      // 亿 always stands when higher digits follow; 万 only for a group with a digit.
       out.prepend(groupUnit);
     } else if (right != u'0') {
       out.prepend(kDigits.at(0));
