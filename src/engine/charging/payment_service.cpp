@@ -1,0 +1,202 @@
+#include "engine/charging/payment_service.h"
+
+#include <QLocale>
+#include <QVariantMap>
+#include <variant>
+
+#include "engine/core/run_log.h"
+#include "engine/customers/fee_rules.h"
+#include "platform/db/advisory_lock.h"
+#include "platform/db/conflict_retry.h"
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
+#include "platform/db/iso_date.h"
+#include "platform/db/transaction.h"
+
+namespace hc {
+namespace {
+
+using Kind = PaymentOutcome::Kind;
+
+QVariant raw(Money m) { return QVariant::fromValue(m.raw()); }
+
+PaymentOutcome refusal(Kind kind, const QString& message) { return {kind, message, std::nullopt}; }
+
+std::optional<QString> closedDayRefusal(Database& db, const QDate& chargeDate) {
+  const qint64 closed = db.scalar(u"select count(*) from 每日结账记录 where 结账日期=:结账日期"_qs,
+                                  {{u"结账日期"_qs, isoDate(chargeDate)}})
+                            .toLongLong();
+  if (closed == 0) return std::nullopt;
+  return QLocale().toString(chargeDate, QLocale::ShortFormat) + u"已经结账完毕，不能收费了"_qs;
+}
+
+// The amount the clerk means, or the refusal of it. A split's total is the amount.
+std::variant<Money, QString> readAmount(const PaymentRequest& r) {
+  const QString fillIn = u"请填写收费金额！！"_qs;
+  Money amount;
+  if (r.split) {
+    amount = r.split->total();
+    if (amount > r.shownArrears && r.shownArrears >= Money()) return u"交费金额不能大于欠费金额"_qs;
+  } else {
+    const std::optional<Money> typed = Money::parse(r.amountText);
+    if (!typed) return fillIn;
+    amount = *typed;
+  }
+  // A negative amount only gives back a negative balance.
+  const bool accepted = amount > Money() || (amount < Money() && r.shownArrears < Money());
+  if (!accepted) return fillIn;
+  return amount;
+}
+
+// The checks that need no database write, in the clerk's order.
+std::optional<QString> checkRequest(Database& db, const PaymentRequest& r, const PaymentSession& s, Money* amount) {
+  if (auto closed = closedDayRefusal(db, r.chargeDate)) return closed;
+  if (r.chargeDate != s.today && r.chargeDate != s.today.addDays(1)) return u"收费日期超出限制"_qs;
+  const auto read = readAmount(r);
+  if (const QString* refused = std::get_if<QString>(&read)) return *refused;
+  *amount = std::get<Money>(read);
+  if (r.itemNumber <= 0 || r.chargeYear.toInt() == 0)
+    return u"请在右侧选择具体收哪个欠费记录,[收费年度错误]"_qs;
+  return std::nullopt;
+}
+
+// Whether the amount settles the item: it reaches the arrears, whichever their sign.
+bool settles(Money amount, Money arrears) {
+  if (arrears >= Money()) return amount >= arrears;
+  return amount >= Money() || amount <= arrears;
+}
+
+// The customer row that takes the payment: the current one for the current
+// year, the archived one of that year otherwise.
+struct CustomerRow {
+  QString table;
+  QString where;
+  QVariantMap params;
+};
+
+CustomerRow customerRow(const QString& address, const QString& year, const PaymentSession& s) {
+  if (year == s.currentYear) return {u"客户资料"_qs, u" where 联系地址=:联系地址"_qs, {{u"联系地址"_qs, address}}};
+  return {u"历史客户资料"_qs, u" where 联系地址=:联系地址 and 年度=:年度"_qs,
+          {{u"联系地址"_qs, address}, {u"年度"_qs, year}}};
+}
+
+void setCustomerFlag(Database& db, const CustomerRow& row, const QString& column) {
+  QVariantMap p = row.params;
+  p.insert(u"否"_qs, u"否"_qs);
+  db.exec(u"update "_qs + row.table + u" set "_qs + column + u"=:否"_qs + row.where, p);
+}
+
+// An item write names the address as well as the number and must hit that one row.
+void execOnItem(Database& db, const QString& sql, QVariantMap params, const PaymentRequest& r) {
+  params.insert(u"编号"_qs, r.itemNumber);
+  params.insert(u"联系地址"_qs, r.address);
+  if (db.exec(sql, params) != 1)
+    throw DbError(u"欠费记录%1不属于客户“%2”或已不存在"_qs.arg(r.itemNumber).arg(r.address), sql);
+}
+
+void insertPaymentRow(Database& db, const PaymentRequest& r, const QString& feeName, Money paid, Money arrearsAfter,
+                      qint64 serial, const PaymentSession& s) {
+  const PaymentSplit split = r.split.value_or(PaymentSplit{});
+  const QString phone = r.telephone.isEmpty() ? r.mobile : r.telephone + u' ' + r.mobile;
+  db.exec(u"insert into 交费明细表 (联系地址,客户姓名,交费金额,交费日期,交费年度,客户地区,供热面积,收费备注,费用名称,操作员,"
+          "发票号,优惠比例,优惠金额,供热标准,滞纳罚金,费用金额,流水号,流水号2,减免金额,欠费金额,小区名称,大楼名称,收费员,"
+          "客户类型,联系电话,现金,银行卡,转账,汇款,支票) values (:联系地址,:客户姓名,:交费金额,:交费日期,:交费年度,:客户地区,"
+          ":供热面积,:收费备注,:费用名称,:操作员,:发票号,:优惠比例,:优惠金额,:供热标准,:滞纳罚金,:费用金额,:流水号,:流水号2,"
+          ":减免金额,:欠费金额,:小区名称,:大楼名称,:收费员,:客户类型,:联系电话,:现金,:银行卡,:转账,:汇款,:支票)"_qs,
+          {{u"联系地址"_qs, r.address},          {u"客户姓名"_qs, r.customerName},
+           {u"交费金额"_qs, raw(paid)},          {u"交费日期"_qs, isoDate(r.chargeDate)},
+           {u"交费年度"_qs, r.chargeYear},       {u"客户地区"_qs, r.region},
+           {u"供热面积"_qs, raw(r.area)},        {u"收费备注"_qs, r.remark},
+           {u"费用名称"_qs, feeName},            {u"操作员"_qs, s.operatorName},
+           {u"发票号"_qs, r.invoiceNumber},      {u"优惠比例"_qs, raw(r.discountRatio)},
+           {u"优惠金额"_qs, raw(r.discountAmount)}, {u"供热标准"_qs, raw(r.standard)},
+           {u"滞纳罚金"_qs, raw(r.lateFee)},     {u"费用金额"_qs, raw(r.feeAmount)},
+           {u"流水号"_qs, paymentSerialText(serial)}, {u"流水号2"_qs, serial},
+           {u"减免金额"_qs, raw(r.reduction)},   {u"欠费金额"_qs, raw(arrearsAfter)},
+           {u"小区名称"_qs, r.district},         {u"大楼名称"_qs, r.building},
+           {u"收费员"_qs, r.collector},          {u"客户类型"_qs, r.customerType},
+           {u"联系电话"_qs, phone},              {u"现金"_qs, raw(split.cash)},
+           {u"银行卡"_qs, raw(split.bankCard)},  {u"转账"_qs, raw(split.transfer)},
+           {u"汇款"_qs, raw(split.remittance)},  {u"支票"_qs, raw(split.cheque)}});
+}
+
+// The customer's paid total and last payment date; a property fee also counts as property fee received.
+void raiseCustomerTotals(Database& db, const CustomerRow& row, const QString& feeName, Money paid,
+                         const QDate& chargeDate) {
+  QVariantMap p = row.params;
+  p.insert(u"最后缴纳日期"_qs, isoDate(chargeDate));
+  p.insert(u"本次收费"_qs, raw(paid));
+  QString sets = u"最后缴纳日期=:最后缴纳日期,已缴费用=已缴费用+:本次收费"_qs;
+  if (row.table == u"客户资料" && feeName == fee_names::kProperty) sets += u",物业费已收=物业费已收+:本次收费"_qs;
+  const int updated = db.exec(u"update "_qs + row.table + u" set "_qs + sets + row.where, p);
+  // The current customer must exist; an archived row may be missing for arrears taken over from elsewhere.
+  if (row.table == u"客户资料" && updated != 1)
+    throw DbError(u"客户资料中找不到联系地址为“%1”的客户"_qs.arg(row.params.value(u"联系地址"_qs).toString()));
+}
+
+// Everything inside the payment lock; a refusal returns before anything is written.
+PaymentOutcome record(Database& db, const PaymentRequest& r, const PaymentSession& s, Money amount) {
+  Transaction transaction(db);
+  AdvisoryLock lock(db, LockKey::Payment);
+  if (auto closed = closedDayRefusal(db, r.chargeDate)) return refusal(Kind::Refused, *closed);
+
+  const ResultTable item =
+      db.select(u"select 欠费金额,交费年度,费用名称 from 欠费明细表 where 编号=:编号 and 联系地址=:联系地址"_qs,
+                {{u"编号"_qs, r.itemNumber}, {u"联系地址"_qs, r.address}});
+  if (item.rows.isEmpty() || Money::fromRaw(item.rows[0][0].toLongLong()) != r.shownArrears ||
+      item.rows[0][1].toString() != r.chargeYear)
+    return refusal(Kind::Stale, u"该欠费记录已经变化（可能其他工作站刚收过费），请重新加载欠费记录后再收费"_qs);
+  const QString feeName = item.rows[0][2].toString();
+
+  const bool full = settles(amount, r.shownArrears);
+  const Money paid = full ? r.shownArrears : amount;
+  const Money arrearsAfter = r.shownArrears - paid;
+  const qint64 serial =
+      db.scalar(u"select coalesce(max(流水号2),0) from 交费明细表"_qs).toLongLong() + 1;
+
+  insertPaymentRow(db, r, feeName, paid, arrearsAfter, serial, s);
+  const CustomerRow customer = customerRow(r.address, r.chargeYear, s);
+  raiseCustomerTotals(db, customer, feeName, paid, r.chargeDate);
+
+  // A part-payment that leaves exactly 0 settles the item as a full one does.
+  const bool settled = arrearsAfter.isZero();
+  if (settled) {
+    execOnItem(db, u"delete from 欠费明细表 where 编号=:编号 and 联系地址=:联系地址"_qs, {}, r);
+    if (feeName == fee_names::kOpening) setCustomerFlag(db, customer, u"是否欠开户费"_qs);
+    const qint64 left = db.scalar(u"select count(*) from 欠费明细表 where 联系地址=:联系地址 and 交费年度=:交费年度"_qs,
+                                  {{u"联系地址"_qs, r.address}, {u"交费年度"_qs, r.chargeYear}})
+                            .toLongLong();
+    if (left == 0) setCustomerFlag(db, customer, u"是否欠费"_qs);
+  } else {
+    execOnItem(db, u"update 欠费明细表 set 欠费金额=:欠费金额,上次收取滞纳金=:上次收取滞纳金 where 编号=:编号 and 联系地址=:联系地址"_qs,
+               {{u"欠费金额"_qs, raw(arrearsAfter)}, {u"上次收取滞纳金"_qs, raw(r.lateFee)}}, r);
+    if (arrearsAfter < Money())
+      writeRunLog(db, s.operatorName, u"产生负数3"_qs,
+                  u"%1 %2年度%3 欠费金额：%4"_qs.arg(r.address, r.chargeYear, feeName, arrearsAfter.toString()));
+  }
+
+  // Every payment row of the item carries its current discount.
+  db.exec(u"update 交费明细表 set 优惠金额=:优惠金额 where 交费年度=:交费年度 and 联系地址=:联系地址 and 费用名称=:费用名称"_qs,
+          {{u"优惠金额"_qs, raw(r.discountAmount)}, {u"交费年度"_qs, r.chargeYear},
+           {u"联系地址"_qs, r.address}, {u"费用名称"_qs, feeName}});
+  transaction.commit();
+
+  TakenPayment taken{serial, paymentSerialText(serial), paid, arrearsAfter, amount - paid, settled};
+  return {Kind::Taken, {}, taken};
+}
+
+}  // namespace
+
+QString paymentSerialText(qint64 serial) { return u"%1"_qs.arg(serial, 7, 10, QLatin1Char('0')); }
+
+PaymentOutcome takePayment(Database& db, const PaymentRequest& r, const PaymentSession& s) {
+  try {
+    Money amount;
+    if (auto refused = checkRequest(db, r, s, &amount)) return refusal(Kind::Refused, *refused);
+    return retryOnConflict(db, [&] { return record(db, r, s, amount); });
+  } catch (const DbError& e) {
+    return refusal(Kind::Failed, u"交费失败,错误提示："_qs + e.message());
+  }
+}
+
+}  // namespace hc
