@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/db/database.h"
+#include "platform/db/transaction.h"
 #include "support/fixtures.h"
 
 namespace hc {
@@ -91,6 +92,28 @@ class PaymentServiceTest : public test::SchemaTest {
       out.insert(table, rows);
     }
     return out;
+  }
+
+  // The payment tables as stored, to put back after a payment ran to its end.
+  QMap<QString, ResultTable> storedTables() {
+    QMap<QString, ResultTable> out;
+    for (const QString& table : kPaymentTables) out.insert(table, db().select(u"select * from "_qs + table));
+    return out;
+  }
+  void restore(const QMap<QString, ResultTable>& tables) {
+    Transaction transaction(db());
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+      db().exec(u"delete from "_qs + it.key());
+      QStringList names;
+      for (int i = 0; i < it->columns.size(); ++i) names.append(u":p%1"_qs.arg(i));
+      const QString sql = u"insert into %1 (%2) values (%3)"_qs.arg(it.key(), it->columns.join(u','), names.join(u','));
+      for (const QVariantList& r : it->rows) {
+        QVariantMap p;
+        for (int i = 0; i < r.size(); ++i) p.insert(u"p%1"_qs.arg(i), r[i].isNull() ? QVariant() : r[i]);
+        db().exec(sql, p);
+      }
+    }
+    transaction.commit();
   }
 };
 
@@ -237,6 +260,57 @@ TEST_P(PaymentServiceTest, DatabaseFailureRollsEverythingBack) {
   EXPECT_EQ(out.kind, PaymentOutcome::Kind::Failed);
   EXPECT_TRUE(out.message.startsWith(u"交费失败,错误提示："_qs)) << out.message.toStdString();
   EXPECT_EQ(snapshot(db()), before);
+}
+
+// A child process takes the payment and ends right after its n-th statement,
+// for every n up to the one where it finishes: the database must open whole
+// and hold exactly the state before or exactly the state after the payment.
+TEST_P(PaymentServiceTest, CrashAtAnyStatementLeavesTheStateBeforeOrAfter) {
+  const qint64 number = addItem(u"2025"_qs, u"供暖年费"_qs, "980.5");
+  const PaymentRequest r = request(number, "980.5", "1000");
+  const QMap<QString, ResultTable> stored = storedTables();
+  const Snapshot before = snapshot(db());
+  ASSERT_TRUE(takePayment(db(), r, kSession).taken());
+  const Snapshot after = snapshot(db());
+  restore(stored);
+  ASSERT_EQ(snapshot(db()), before);
+
+  int crashesBefore = 0;
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 100) << "the payment never finished";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int code = 2;
+      try {
+        auto child = testDatabase().connect();
+        Database::exitAfterStatements(n);
+        code = takePayment(*child, r, kSession).taken() ? 0 : 1;
+      } catch (...) {
+      }
+      _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "statement " << n;
+    const int code = WEXITSTATUS(status);
+    ASSERT_TRUE(code == 0 || code == Database::kFaultExitCode) << "statement " << n << " exit " << code;
+
+    auto reopened = testDatabase().connect();
+    if (engine() == DbEngine::SQLite)
+      EXPECT_EQ(reopened->scalar(u"PRAGMA integrity_check"_qs).toString(), u"ok"_qs) << "statement " << n;
+    const Snapshot now = snapshot(*reopened);
+    reopened.reset();
+    EXPECT_TRUE(now == before || now == after) << "statement " << n;
+    if (code == 0) {
+      EXPECT_EQ(now, after);
+      // Crashes inside the transaction happened, and left nothing behind.
+      EXPECT_GT(crashesBefore, 5);
+      break;
+    }
+    if (now == before) ++crashesBefore;
+    else restore(stored);
+  }
 }
 
 HC_ON_BOTH_ENGINES(PaymentServiceTest);
