@@ -115,7 +115,7 @@ int applyAnnualLateFees(Database& db, const QString& year, const QString& curren
       u"i.交费年度 = :交费年度 and i.费用名称 = :费用名称 and i.欠费金额 > 0"_qs;
   const QVariantMap params{{u"交费年度"_qs, year},
                            {u"费用名称"_qs, fee_names::kHeating},
-                           {u"百分比"_qs, QVariant::fromValue(settings.zhinajin_baifenbi.raw())}};
+                           {u"百分比"_qs, settings.zhinajin_baifenbi.toVariant()}};
 
   // The customer rows first: afterwards their items no longer differ.
   const QString customerFee = annualLateFeeSql(db.dialect(), customers + u".热费金额"_qs, settings.jisuan_jingdu);

@@ -18,7 +18,6 @@ namespace {
 
 using Kind = PaymentOutcome::Kind;
 
-QVariant raw(Money m) { return QVariant::fromValue(m.raw()); }
 
 PaymentOutcome refusal(Kind kind, const QString& message) { return {kind, message, std::nullopt}; }
 
@@ -104,20 +103,20 @@ void insertPaymentRow(Database& db, const PaymentRequest& r, const QString& feeN
           ":供热面积,:收费备注,:费用名称,:操作员,:发票号,:优惠比例,:优惠金额,:供热标准,:滞纳罚金,:费用金额,:流水号,:流水号2,"
           ":减免金额,:欠费金额,:小区名称,:大楼名称,:收费员,:客户类型,:联系电话,:现金,:银行卡,:转账,:汇款,:支票)"_qs,
           {{u"联系地址"_qs, r.address},          {u"客户姓名"_qs, r.customerName},
-           {u"交费金额"_qs, raw(paid)},          {u"交费日期"_qs, isoDate(r.chargeDate)},
+           {u"交费金额"_qs, paid.toVariant()},          {u"交费日期"_qs, isoDate(r.chargeDate)},
            {u"交费年度"_qs, r.chargeYear},       {u"客户地区"_qs, r.region},
-           {u"供热面积"_qs, raw(r.area)},        {u"收费备注"_qs, r.remark},
+           {u"供热面积"_qs, r.area.toVariant()},        {u"收费备注"_qs, r.remark},
            {u"费用名称"_qs, feeName},            {u"操作员"_qs, s.operatorName},
-           {u"发票号"_qs, r.invoiceNumber},      {u"优惠比例"_qs, raw(r.discountRatio)},
-           {u"优惠金额"_qs, raw(r.discountAmount)}, {u"供热标准"_qs, raw(r.standard)},
-           {u"滞纳罚金"_qs, raw(r.lateFee)},     {u"费用金额"_qs, raw(r.feeAmount)},
+           {u"发票号"_qs, r.invoiceNumber},      {u"优惠比例"_qs, r.discountRatio.toVariant()},
+           {u"优惠金额"_qs, r.discountAmount.toVariant()}, {u"供热标准"_qs, r.standard.toVariant()},
+           {u"滞纳罚金"_qs, r.lateFee.toVariant()},     {u"费用金额"_qs, r.feeAmount.toVariant()},
            {u"流水号"_qs, paymentSerialText(serial)}, {u"流水号2"_qs, serial},
-           {u"减免金额"_qs, raw(r.reduction)},   {u"欠费金额"_qs, raw(arrearsAfter)},
+           {u"减免金额"_qs, r.reduction.toVariant()},   {u"欠费金额"_qs, arrearsAfter.toVariant()},
            {u"小区名称"_qs, r.district},         {u"大楼名称"_qs, r.building},
            {u"收费员"_qs, r.collector},          {u"客户类型"_qs, r.customerType},
-           {u"联系电话"_qs, phone},              {u"现金"_qs, raw(split.cash)},
-           {u"银行卡"_qs, raw(split.bankCard)},  {u"转账"_qs, raw(split.transfer)},
-           {u"汇款"_qs, raw(split.remittance)},  {u"支票"_qs, raw(split.cheque)}});
+           {u"联系电话"_qs, phone},              {u"现金"_qs, split.cash.toVariant()},
+           {u"银行卡"_qs, split.bankCard.toVariant()},  {u"转账"_qs, split.transfer.toVariant()},
+           {u"汇款"_qs, split.remittance.toVariant()},  {u"支票"_qs, split.cheque.toVariant()}});
 }
 
 // The customer's paid total and last payment date; a property fee also counts as property fee received.
@@ -125,7 +124,7 @@ void raiseCustomerTotals(Database& db, const CustomerRow& row, const QString& fe
                          const QDate& chargeDate) {
   QVariantMap p = row.params;
   p.insert(u"最后缴纳日期"_qs, isoDate(chargeDate));
-  p.insert(u"本次收费"_qs, raw(paid));
+  p.insert(u"本次收费"_qs, paid.toVariant());
   QString sets = u"最后缴纳日期=:最后缴纳日期,已缴费用=已缴费用+:本次收费"_qs;
   if (row.table == u"客户资料" && feeName == fee_names::kProperty) sets += u",物业费已收=物业费已收+:本次收费"_qs;
   const int updated = db.exec(u"update "_qs + row.table + u" set "_qs + sets + row.where, p);
@@ -169,7 +168,7 @@ PaymentOutcome record(Database& db, const PaymentRequest& r, const PaymentSessio
     if (left == 0) setCustomerFlag(db, customer, u"是否欠费"_qs);
   } else {
     execOnItem(db, u"update 欠费明细表 set 欠费金额=:欠费金额,上次收取滞纳金=:上次收取滞纳金 where 编号=:编号 and 联系地址=:联系地址"_qs,
-               {{u"欠费金额"_qs, raw(arrearsAfter)}, {u"上次收取滞纳金"_qs, raw(r.lateFee)}}, r);
+               {{u"欠费金额"_qs, arrearsAfter.toVariant()}, {u"上次收取滞纳金"_qs, r.lateFee.toVariant()}}, r);
     if (arrearsAfter < Money())
       writeRunLog(db, s.operatorName, u"产生负数3"_qs,
                   u"%1 %2年度%3 欠费金额：%4"_qs.arg(r.address, r.chargeYear, feeName, arrearsAfter.toString()));
@@ -177,7 +176,7 @@ PaymentOutcome record(Database& db, const PaymentRequest& r, const PaymentSessio
 
   // Every payment row of the item carries its current discount.
   db.exec(u"update 交费明细表 set 优惠金额=:优惠金额 where 交费年度=:交费年度 and 联系地址=:联系地址 and 费用名称=:费用名称"_qs,
-          {{u"优惠金额"_qs, raw(r.discountAmount)}, {u"交费年度"_qs, r.chargeYear},
+          {{u"优惠金额"_qs, r.discountAmount.toVariant()}, {u"交费年度"_qs, r.chargeYear},
            {u"联系地址"_qs, r.address}, {u"费用名称"_qs, feeName}});
   transaction.commit();
 

@@ -4,14 +4,13 @@
 #include <QVariantMap>
 
 #include "engine/core/run_log.h"
+#include "engine/core/yes_no.h"
 #include "platform/db/database.h"
 #include "platform/db/iso_date.h"
 
 namespace hc {
 namespace {
 
-QVariant raw(Money m) { return QVariant::fromValue(m.raw()); }
-QString yesNo(bool yes) { return yes ? u"是"_qs : u"否"_qs; }
 
 struct Item {
   QString name;
@@ -87,11 +86,11 @@ FeeItemsResult regenerateArchivedFeeItems(Database& db, const ArchivedItemsReque
   const bool opened = has(items, fee_names::kOpening);
   QVariantMap p = key;
   p.insert(u"是否欠开户费"_qs, yesNo(opened));
-  p.insert(u"开户费"_qs, raw(amountOf(items, fee_names::kOpening)));
+  p.insert(u"开户费"_qs, (amountOf(items, fee_names::kOpening)).toVariant());
   p.insert(u"新开户"_qs, yesNo(r.boxes.newAccount || (isNew && opened)));
-  p.insert(u"应收停供费"_qs, raw(amountOf(items, fee_names::kStopHeating)));
-  p.insert(u"应收撤网费"_qs, raw(amountOf(items, fee_names::kWithdrawal)));
-  p.insert(u"应收占网费"_qs, raw(amountOf(items, fee_names::kOccupancy)));
+  p.insert(u"应收停供费"_qs, (amountOf(items, fee_names::kStopHeating)).toVariant());
+  p.insert(u"应收撤网费"_qs, (amountOf(items, fee_names::kWithdrawal)).toVariant());
+  p.insert(u"应收占网费"_qs, (amountOf(items, fee_names::kOccupancy)).toVariant());
   QStringList sets{u"是否欠开户费=:是否欠开户费"_qs, u"开户费=:开户费"_qs, u"新开户=:新开户"_qs,
                    u"应收停供费=:应收停供费"_qs, u"应收撤网费=:应收撤网费"_qs, u"应收占网费=:应收占网费"_qs};
   if (opened) {

@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "engine/core/run_log.h"
+#include "engine/core/yes_no.h"
 #include "platform/db/advisory_lock.h"
 #include "platform/db/database.h"
 #include "platform/db/iso_date.h"
@@ -10,8 +11,6 @@
 namespace hc {
 namespace {
 
-QVariant raw(Money m) { return QVariant::fromValue(m.raw()); }
-QString yesNo(bool yes) { return yes ? u"是"_qs : u"否"_qs; }
 
 // What the year's payments of the customer allow.
 struct YearPayments {
@@ -131,8 +130,8 @@ void writeItem(Database& db, const FeeItemsRequest& r, const PlannedItem& item) 
   const CustomerEntry& e = r.entry;
   const QVariantMap p{{u"联系地址"_qs, e.address},   {u"客户姓名"_qs, e.name},        {u"客户地区"_qs, e.region},
                       {u"小区名称"_qs, e.district},  {u"客户类型"_qs, e.type},        {u"交费年度"_qs, r.chargeYear},
-                      {u"费用名称"_qs, item.name},   {u"金额"_qs, raw(item.amount)},  {u"供热面积"_qs, raw(e.area)},
-                      {u"供热标准"_qs, raw(e.standard)}};
+                      {u"费用名称"_qs, item.name},   {u"金额"_qs, item.amount.toVariant()},  {u"供热面积"_qs, e.area.toVariant()},
+                      {u"供热标准"_qs, e.standard.toVariant()}};
   const int updated = db.exec(
       u"update 欠费明细表 set 客户姓名=:客户姓名,客户地区=:客户地区,小区名称=:小区名称,客户类型=:客户类型,"
       "欠费金额=:金额,费用金额=:金额,供热面积=:供热面积,供热标准=:供热标准,滞纳金=0,上次收取滞纳金=0,"
@@ -151,10 +150,10 @@ void updateCustomerRow(Database& db, const FeeItemsRequest& r, const Plan& plan)
                 {u"是否欠费"_qs, yesNo(plan.owes())},
                 {u"新开户"_qs, yesNo(r.boxes.newAccount)},
                 {u"是否欠开户费"_qs, yesNo(opening != nullptr)},
-                {u"开户费"_qs, raw(plan.amountOf(fee_names::kOpening))},
-                {u"应收停供费"_qs, raw(plan.amountOf(fee_names::kStopHeating))},
-                {u"应收撤网费"_qs, raw(plan.amountOf(fee_names::kWithdrawal))},
-                {u"应收占网费"_qs, raw(plan.amountOf(fee_names::kOccupancy))}};
+                {u"开户费"_qs, (plan.amountOf(fee_names::kOpening)).toVariant()},
+                {u"应收停供费"_qs, (plan.amountOf(fee_names::kStopHeating)).toVariant()},
+                {u"应收撤网费"_qs, (plan.amountOf(fee_names::kWithdrawal)).toVariant()},
+                {u"应收占网费"_qs, (plan.amountOf(fee_names::kOccupancy)).toVariant()}};
   QStringList sets{u"是否欠费=:是否欠费"_qs,     u"已缴费用=(select coalesce(sum(交费金额),0) from 交费明细表 where 联系地址=:联系地址 and 交费年度=:交费年度)"_qs,           u"新开户=:新开户"_qs,
                    u"是否欠开户费=:是否欠开户费"_qs, u"开户费=:开户费"_qs,       u"应收停供费=:应收停供费"_qs,
                    u"应收撤网费=:应收撤网费"_qs, u"应收占网费=:应收占网费"_qs};
@@ -179,8 +178,8 @@ void insertFeeItem(Database& db, const CustomerEntry& e, const QString& year, co
           ":交费年度,:费用名称,:金额,:供热面积,:供热标准,0,0,:客户类型,:小区名称,0,0,0)"_qs,
           {{u"联系地址"_qs, e.address}, {u"客户姓名"_qs, e.name}, {u"客户地区"_qs, e.region},
            {u"小区名称"_qs, e.district}, {u"客户类型"_qs, e.type}, {u"交费年度"_qs, year},
-           {u"费用名称"_qs, feeName}, {u"金额"_qs, raw(amount)}, {u"供热面积"_qs, raw(e.area)},
-           {u"供热标准"_qs, raw(e.standard)}});
+           {u"费用名称"_qs, feeName}, {u"金额"_qs, amount.toVariant()}, {u"供热面积"_qs, e.area.toVariant()},
+           {u"供热标准"_qs, e.standard.toVariant()}});
 }
 
 Money customerTypeOpeningFeePrice(Database& db, const QString& type) {
@@ -218,7 +217,7 @@ FeeItemsResult regenerateFeeItems(Database& db, const FeeItemsRequest& r, const 
     if (propertyTotalChanged) {
       db.exec(u"update 欠费明细表 set 欠费金额=:金额,费用金额=:金额 "
               "where 联系地址=:联系地址 and 交费年度=:交费年度 and 费用名称=:物业费"_qs,
-              {{u"金额"_qs, raw(e.propertyFeeTotal)}, {u"联系地址"_qs, e.address},
+              {{u"金额"_qs, e.propertyFeeTotal.toVariant()}, {u"联系地址"_qs, e.address},
                {u"交费年度"_qs, r.chargeYear}, {u"物业费"_qs, fee_names::kProperty}});
     }
   }

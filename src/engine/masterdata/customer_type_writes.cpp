@@ -26,13 +26,12 @@ QString readPrice(const QString& label, const QString& text, bool required, Mone
   return {};
 }
 
-QVariant raw(Money m) { return QVariant::fromValue(m.raw()); }
 
 QVariantMap rowParameters(const CustomerType& type) {
   return {{u"客户类型"_qs, type.name},
-          {u"热费标准"_qs, raw(type.heatingStandard)},
-          {u"开户费单价"_qs, raw(type.openingFeePrice)},
-          {u"物业费标准"_qs, raw(type.propertyFeePrice)}};
+          {u"热费标准"_qs, type.heatingStandard.toVariant()},
+          {u"开户费单价"_qs, type.openingFeePrice.toVariant()},
+          {u"物业费标准"_qs, type.propertyFeePrice.toVariant()}};
 }
 
 }  // namespace
@@ -82,8 +81,8 @@ void repriceCustomersOfType(Database& db, const QString& currentName, const Cust
   const QString area = u"供热面积"_qs;
   const QString standard = moneyParameter(u"供热标准"_qs);
   QVariantMap params{{u"客户类型"_qs, currentName},
-                     {u"供热标准"_qs, raw(type.heatingStandard)},
-                     {u"物业费单价"_qs, raw(type.propertyFeePrice)},
+                     {u"供热标准"_qs, type.heatingStandard.toVariant()},
+                     {u"物业费单价"_qs, type.propertyFeePrice.toVariant()},
                      {u"使用"_qs, u"使用"_qs}};
   // The new values are written as parameters, never read back from the row,
   // so the order of the assignments does not matter.
@@ -99,19 +98,19 @@ void repriceCustomersOfType(Database& db, const QString& currentName, const Cust
     sets.append(u"应收停供费=CASE WHEN 当前状态=:停供 THEN %1 ELSE 应收停供费 END"_qs.arg(
         roundedPercentOfProductSql(area, standard, moneyParameter(u"停供费比率"_qs), mode)));
     params.insert(u"停供"_qs, u"停供"_qs);
-    params.insert(u"停供费比率"_qs, raw(session.tinggongfei_bilv));
+    params.insert(u"停供费比率"_qs, session.tinggongfei_bilv.toVariant());
   }
   if (!session.zhanyongfei_bilv.isZero()) {
     sets.append(u"应收占网费=CASE WHEN 当前状态=:占用 THEN %1 ELSE 应收占网费 END"_qs.arg(
         roundedPercentOfProductSql(area, standard, moneyParameter(u"占用费比率"_qs), mode)));
     params.insert(u"占用"_qs, u"占用"_qs);
-    params.insert(u"占用费比率"_qs, raw(session.zhanyongfei_bilv));
+    params.insert(u"占用费比率"_qs, session.zhanyongfei_bilv.toVariant());
   }
   if (session.kaihufei_leixing_danjia == u"是") {
     sets.append(u"开户费=CASE WHEN 新开户=:新开户 THEN %1 ELSE 开户费 END"_qs.arg(
         roundedProductSql(dialect, area, moneyParameter(u"开户费单价"_qs), mode)));
     params.insert(u"新开户"_qs, u"是"_qs);
-    params.insert(u"开户费单价"_qs, raw(type.openingFeePrice));
+    params.insert(u"开户费单价"_qs, type.openingFeePrice.toVariant());
   }
   if (type.name != currentName) {
     sets.append(u"客户类型=:新客户类型"_qs);

@@ -28,7 +28,7 @@ class Query {
   Query& bind(const QString& name, const QVariant& value);
   Query& bind(const QString& name, const QString& value) { return bind(name, QVariant(value)); }
   Query& bind(const QString& name, const char16_t* value) { return bind(name, QString::fromUtf16(value)); }
-  Query& bind(const QString& name, Money value) { return bind(name, QVariant::fromValue(value.raw())); }
+  Query& bind(const QString& name, Money value) { return bind(name, value.toVariant()); }
   Query& bindAll(const QVariantMap& params);
 
   // Runs the statement; throws DbError carrying the engine's message.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -51,6 +52,8 @@ class Money {
   static Money fromInteger(qint64 units);
 
   constexpr qint64 raw() const { return raw_; }
+  // The value as a money column stores and binds it (ten-thousandths).
+  QVariant toVariant() const { return QVariant::fromValue(raw_); }
 
   // Strict reading of a typed amount: optional blanks around, optional sign,
   // ASCII digits with at most one '.', at least one digit. Decimals beyond the
