@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "engine/charging/late_fees.h"
+#include "platform/db/result_table.h"
+#include "platform/money/money.h"
+
+namespace hc {
+
+class Database;
+
+// What the charging window (热费收费) reads and adjusts besides taking the
+// payment itself (payment_service.h). Every write is one transaction; a
+// failure throws DbError and leaves nothing half-written.
+
+// The day's takings are closed (a 每日结账记录 row of that day).
+bool isTakingsClosed(Database& db, const QDate& day);
+// The charge date the window proposes: today, or tomorrow once today is closed.
+QDate proposedChargeDate(Database& db, const QDate& today);
+
+// The customer as the window shows it: the 客户资料 row when `year` is the
+// current charge year (or empty), else the 历史客户资料 row of that year.
+struct DeskCustomer {
+  bool found = false;
+  QString address;       // 联系地址
+  QString name;          // 客户姓名
+  QString unit;          // 客户单位
+  QString telephone;     // 联系电话
+  QString mobile;        // 手机号码
+  QString manualCode;    // 手工编码
+  QString station;       // 客户地区
+  QString district;      // 小区名称
+  QString building;      // 大楼名称
+  QString room;          // 房间号
+  QString otherInfo;     // 其他信息
+  QString customerType;  // 客户类型
+  QString remark;        // 备用1, the preset payment remark
+  QString lastPayment;   // 最后缴纳日期 as yyyy-MM-dd; empty when none
+  Money area;            // 供热面积
+  Money standard;        // 供热标准
+  Money heatingFee;      // 热费金额
+  Money openingFee;      // 开户费
+  Money discountRatio;   // 优惠比例
+  Money reduction;       // 减免金额
+  Money propertyReduction;  // 物业费减免
+  Money openingReduction;   // 开户减免
+};
+DeskCustomer loadDeskCustomer(Database& db, const QString& address, const QString& year, const QString& currentYear);
+
+// One open fee item (a 欠费明细表 row).
+struct DeskItem {
+  qint64 number = 0;  // 编号
+  QString address;    // 联系地址
+  QString year;       // 交费年度
+  QString feeName;    // 费用名称
+  Money feeAmount;    // 费用金额
+  Money arrears;      // 欠费金额
+  Money lateFee;      // 滞纳金
+  Money discountRatio;   // 优惠比例
+  Money discountAmount;  // 优惠金额
+  Money reduction;       // 减免金额
+  Money lastCollected;   // 上次收取滞纳金
+  Money standard;        // 供热标准
+
+  bool isOpeningFee() const { return feeName == QStringLiteral("开户费"); }
+  bool isPropertyFee() const { return feeName == QStringLiteral("物业费"); }
+};
+// The customer's open items in 编号 order.
+QList<DeskItem> openItems(Database& db, const QString& address);
+// The item `number` of this customer; nullopt when it is gone or belongs to another.
+std::optional<DeskItem> openItem(Database& db, const QString& address, qint64 number);
+// The item grid: 编号, 费用名称, 交费年度, 欠费金额, 优惠金额, 减免金额, 滞纳金 of the
+// customer's open items in 编号 order (all of them, or only `onlyNumber`).
+ResultTable openItemGrid(Database& db, const QString& address, std::optional<qint64> onlyNumber = std::nullopt);
+
+// A 收费年度 row as the window shows it.
+struct DeskYear {
+  QString heatingFrom, heatingTo;    // 开始供暖时间, 结束供暖时间 (yyyy-MM-dd)
+  QString propertyFrom, propertyTo;  // 物业收费开始日期, 物业收费结束日期
+  QString cutoffText;                // 收费截止日期
+  std::optional<QDate> cutoff;
+};
+std::optional<DeskYear> loadDeskYear(Database& db, const QString& year);
+
+// What has been paid on the item so far (交费明细表 of its address, year and fee name).
+Money paidOnItem(Database& db, const QString& address, const QString& year, const QString& feeName);
+
+// The early-payment ratio (优惠设置) of a customer type that still holds on
+// the charge date; 0 when none does.
+Money discountSettingRatio(Database& db, const QString& customerType, const QDate& chargeDate);
+
+// A discount amount: fee × ratio to two decimals, then by the rounding mode
+// (取整, 四舍五入, 角, 角分).
+Money discountAmountOf(Money fee, Money ratio, const QString& rounding);
+
+// "优惠": every item of the customer's year takes the ratio (an opening-fee
+// item 0), its arrears move by the change of its discount, and the customer
+// row of that year takes the ratio and the discount of the last other item.
+void applyYearDiscount(Database& db, const QString& address, const QString& year, const QString& currentYear,
+                       Money ratio, const QString& rounding);
+
+// "减免": the items of this fee name and year gain `amount` of reduction and
+// owe that much less; the customer row's 减免金额 (物业费减免 for a property
+// fee) of that year grows by it.
+void addItemReduction(Database& db, const QString& address, const QString& year, const QString& feeName,
+                      const QString& currentYear, Money amount);
+// The same for the opening-fee items, on the customer row's 开户减免.
+void addOpeningFeeReduction(Database& db, const QString& address, const QString& year, const QString& currentYear,
+                            Money amount);
+
+// The late fee by days overdue, stored when the window loads an item: the
+// customer row of the item's year takes it (开户滞纳金 for an opening fee),
+// the item takes it with its new arrears, or goes when those are 0. Negative
+// arrears are written to the run log with `negativeAction` and `negativeRemark`.
+struct LateFeeRefresh {
+  Money lateFee;
+  Money arrears;
+  bool itemRemoved = false;
+};
+LateFeeRefresh refreshOnTheFlyLateFee(Database& db, const DeskItem& item, const ChargedItem& figures,
+                                      const std::optional<QDate>& cutoff, const QDateTime& now,
+                                      const LateFeeSettings& settings, const QString& currentYear,
+                                      const QString& negativeAction, const QString& negativeRemark);
+
+// The late fee accrued since the last payment, stored when a customer with one
+// item is chosen from the customer list; nullopt when nothing accrues.
+std::optional<LateFeeUpdate> accrueLateFeeOnChoice(Database& db, const DeskItem& item,
+                                                   const std::optional<QDate>& lastPayment,
+                                                   const std::optional<QDate>& cutoff, const QDateTime& now,
+                                                   const LateFeeSettings& settings);
+
+}  // namespace hc
