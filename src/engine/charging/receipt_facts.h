@@ -8,6 +8,9 @@
 
 namespace hc {
 
+class Database;
+struct Session;
+
 // What one receipt prints, gathered by the window that prints it (the charging
 // window after a payment, the ledger's reprint, the prepaid fee). Each member
 // is one receipt variable or feeds several; a member left nullopt prints as
@@ -54,5 +57,11 @@ struct ReceiptFacts {
   // The ledger's reprint fills its digit boxes from the whole-yuan part only.
   bool boxesWholeYuan = false;
 };
+
+// 收费标准 on a receipt: the heating standard for any fee but the opening fee;
+// for the opening fee the unit price of the customer's type when prices differ
+// by type (开户费不同客户类型单价), else the one opening-fee price.
+Money receiptChargeStandard(Database& db, const Session& session, const QString& feeName,
+                            const QString& customerType, Money heatingStandard);
 
 }  // namespace hc
