@@ -60,6 +60,8 @@ const QStringList& receiptBoxNames() {
 }
 
 QVariantMap receiptVariables(const ReceiptFacts& f) {
+  // Refused before anything is written: figures, capitals and boxes print together or not at all.
+  if (!capitalDigits(f.amount)) throw ReceiptAmountError(kCapitalDigitsLimitMessage);
   QVariantMap out{
       {QStringLiteral("单位名称"), f.unitName},
       {QStringLiteral("客户姓名"), f.customerName},
@@ -100,9 +102,7 @@ QVariantMap receiptVariables(const ReceiptFacts& f) {
     out.insert(QStringLiteral("月"), f.chargeDate.month());
     out.insert(QStringLiteral("日"), f.chargeDate.day());
   }
-  // Checked before anything prints: the limit holds for the figures and the capitals alike.
   putDigitBoxes(out, f.boxesWholeYuan ? f.amount.rounded(0, RoundMode::TowardZero) : f.amount);
-  if (!capitalDigits(f.amount)) throw ReceiptAmountError(kCapitalDigitsLimitMessage);
   return out;
 }
 
