@@ -25,6 +25,8 @@ bool isBareFileName(const QString& name) {
 
 void saveTemplate(const QString& dataFolder, const QString& fileName, const ReportTemplate& tmpl) {
   if (!isBareFileName(fileName)) cannotSave(fileName, QStringLiteral("文件名不能含有文件夹"));
+  // Without a data folder the path would be relative to wherever the program runs.
+  if (dataFolder.isEmpty()) cannotSave(fileName, QStringLiteral("没有数据文件夹"));
   const QString path = savedTemplatePath(dataFolder, fileName);
   const QByteArray json = writeReportTemplate(tmpl);
   // What the loader would refuse next time is not written at all.

@@ -253,6 +253,8 @@ TEST(TemplateSave, RefusesPathsAndUnreadableTemplatesWritingNothing) {
     SCOPED_TRACE(c.file.toStdString());
     EXPECT_THROW(saveTemplate(dir.path(), c.file, c.tmpl), ReportError);
   }
+  EXPECT_THROW(saveTemplate(QString(), u"收据.json"_qs, good), ReportError);
+  EXPECT_FALSE(QFile::exists(u"reports/收据.json"_qs));
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
   EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(u"../收据.json"_qs)));
   saveTemplate(dir.path(), u"收据.json"_qs, good);
