@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -234,6 +235,7 @@ TEST_F(ReportDesignerTest, AFailedSaveSaysWhyWritesNothingAndKeepsTheEdits) {
   ASSERT_EQ(prompt_.texts(Kind::Warning).size(), 1);
   EXPECT_TRUE(prompt_.lastText().startsWith(u"保存失败：无法保存报表模板“"_qs)) << prompt_.lastText().toStdString();
   EXPECT_TRUE(prompt_.lastText().contains(u"sample_receipt.json"_qs));
+  EXPECT_TRUE(QFileInfo(notAFolder).isFile());
   EXPECT_DOUBLE_EQ(d.draft().tmpl().page.height, 120);
   EXPECT_TRUE(d.isVisible());
 }
