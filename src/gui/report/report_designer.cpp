@@ -189,10 +189,11 @@ void ReportDesigner::readPageBoxes() {
   ReportPage p;
   p.width = PageWidth->value();
   p.height = PageHeight->value();
-  p.marginLeft = MarginLeft->value();
-  p.marginTop = MarginTop->value();
-  p.marginRight = MarginRight->value();
-  p.marginBottom = MarginBottom->value();
+  // A smaller paper takes its margins down with it, as far as the loader allows.
+  p.marginLeft = std::min(MarginLeft->value(), p.width / 3);
+  p.marginTop = std::min(MarginTop->value(), p.height / 3);
+  p.marginRight = std::min(MarginRight->value(), p.width / 3);
+  p.marginBottom = std::min(MarginBottom->value(), p.height / 3);
   draft_->setPage(p);
 }
 

@@ -141,6 +141,12 @@ TEST_F(ReportDesignerTest, TableEditsReachThePreviewWithSampleValuesAndUnknownNa
 
   table()->model()->setData(table()->model()->index(serial, Col::Content), u"票号[流水号]"_qs);
   EXPECT_TRUE(shownTexts().contains(u"票号0000017"_qs));
+
+  // A shorter paper takes its margins down to what a template may have.
+  designer_->PageHeight->setValue(21);
+  EXPECT_DOUBLE_EQ(draft().tmpl().page.marginTop, 7);
+  EXPECT_DOUBLE_EQ(draft().tmpl().page.marginBottom, 7);
+  EXPECT_DOUBLE_EQ(designer_->MarginTop->value(), 7);
 }
 
 TEST_F(ReportDesignerTest, ListBandsAreEditedInPlaceAndObjectsAddedAndRemoved) {
