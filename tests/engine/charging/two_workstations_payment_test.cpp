@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QSet>
+#include <algorithm>
 
 #include "engine/charging/payment_service.h"
 #include "platform/db/database.h"
@@ -84,9 +84,15 @@ void chargeItem(Database& db, const PaymentSession& session, const char* typed, 
   write(u"E item %1 never got done"_qs.arg(item.number));
 }
 
+// The second clerk takes the items two by two in swapped order, so the two
+// are often at different items at once (racing for serial numbers) and as
+// often at the same one (one paying what the other just changed).
 void chargeEverything(Database& db, int workstation, const QList<Item>& items, QFile& out) {
   const PaymentSession session{u"收费员%1"_qs.arg(workstation), kCurrentYear, kToday};
-  for (const Item& item : items) chargeItem(db, session, kPartTyped[workstation], item, out);
+  for (int i = 0; i < items.size(); ++i) {
+    const int next = workstation == 0 ? i : std::min<int>(i ^ 1, items.size() - 1);
+    chargeItem(db, session, kPartTyped[workstation], items[next], out);
+  }
 }
 
 WorkstationLog readLog(const QString& path) {
@@ -164,7 +170,10 @@ class TwoWorkstationsTest : public test::SchemaTest {
           if (!out.open(QIODevice::WriteOnly)) _exit(3);
           const std::unique_ptr<Database> own = testDatabase().connect();
           char byte = 1;
-          if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 0) _exit(4);
+          // Closing its end at once lets the parent see a workstation that never got here.
+          const bool told = write(ready[1], &byte, 1) == 1;
+          close(ready[1]);
+          if (!told || read(go[0], &byte, 1) != 0) _exit(4);
           chargeEverything(*own, w, items_, out);
         } catch (const DbError& e) {
           out.write((u"E "_qs + e.message() + u'\n').toUtf8());
