@@ -5,7 +5,7 @@
 #include "company_check.h"
 #include "company_generator.h"
 #include "engine/charging/payment_service.h"
-#include "median_time.h"
+#include "median.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/iso_date.h"
@@ -14,6 +14,8 @@
 namespace hc::bench {
 namespace {
 
+// Payments of each kind that the medians are taken of.
+constexpr int kRepeats = 21;
 // Every payment takes this much off an item that owes more, so it stays open.
 const Money kPart = Money::fromInteger(1);
 
@@ -89,14 +91,13 @@ void barePayment(Database& db, const ShownItem& item, const QDate& today) {
   transaction.commit();
 }
 
-// The two are timed in turns, so that a file or cache growing warm during the
-// run favours neither.
 ScenarioResult run(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   generateCompany(db, shape);
   const QDate today = QDate::currentDate();
   const PaymentSession session{u"admin"_qs, shape.currentYear, today};
   const QList<ShownItem> items = itemsToCharge(db, shape.currentYear);
 
+  // Timed in turns (see Timings), each on customers of its own.
   Timings service, bare;
   QString problem;
   for (int i = 0; i < kRepeats; ++i) {

@@ -3,7 +3,7 @@
 #include "company_generator.h"
 #include "engine/core/session.h"
 #include "engine/customers/customer_entry_save.h"
-#include "median_time.h"
+#include "median.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 

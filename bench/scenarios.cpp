@@ -9,6 +9,7 @@
 #include "save_customer_bench.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
+#include "receipt_pdf_bench.h"
 #include "workbook_bench.h"
 
 namespace hc::bench {
@@ -43,6 +44,7 @@ QList<Scenario> registry() {
       customerTypeChangeScenario(),
       saveCustomerScenario(),
       paymentScenario(),
+      receiptPdfScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios();
 }

@@ -6,10 +6,9 @@
 
 namespace hc::bench {
 
-// How often a single operation is repeated for its median.
-constexpr int kRepeats = 21;
-
-// The times of repeated runs of one operation, for their median.
+// The times of repeated runs of one operation. Two operations compared with
+// each other can be timed in turns, so that a cache or file growing warm
+// during the runs favours neither.
 class Timings {
  public:
   template <typename Work>
@@ -20,6 +19,7 @@ class Timings {
     nanoseconds_.append(timer.nsecsElapsed());
   }
 
+  // Seconds of the middle run: one slow run (a cache, the scheduler) does not move the figure.
   double medianSeconds() const {
     if (nanoseconds_.isEmpty()) return 0;
     QList<qint64> sorted = nanoseconds_;
@@ -31,11 +31,11 @@ class Timings {
   QList<qint64> nanoseconds_;
 };
 
-// Seconds taken by the median of kRepeats runs of `work(i)`, i = 0 .. kRepeats-1.
+// Seconds of the middle one of `repeats` runs of work(i).
 template <typename Work>
-double medianSeconds(Work&& work) {
+double medianSeconds(Work&& work, int repeats = 21) {
   Timings timings;
-  for (int i = 0; i < kRepeats; ++i) timings.time([&] { work(i); });
+  for (int i = 0; i < repeats; ++i) timings.time([&] { work(i); });
   return timings.medianSeconds();
 }
 
