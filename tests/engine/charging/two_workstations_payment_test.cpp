@@ -34,7 +34,7 @@ struct Item {
   Money fee;
 };
 
-// One outcome a workstation reported: a taken payment, or a line saying what went wrong.
+// A payment a workstation reported as taken.
 struct Reported {
   qint64 serial = 0;
   Money paid;
