@@ -37,6 +37,9 @@
 #include "gui/access/caozuoyuan_list.h"
 #include "gui/access/xiugai_mima.h"
 #include "gui/core/lifecycle.h"
+#include "gui/charging/chengpi_zhinajin.h"
+#include "gui/charging/weijiaofei_chengpi_zhuantinggong.h"
+#include "gui/charging/wuyefei_shengcheng.h"
 #include "gui/core/yunxing_rizhi.h"
 #include "gui/customerlist/open_customer_list.h"
 #include "gui/mainwindow/household_icons.h"
@@ -346,6 +349,9 @@ void TFmain::wireEntries() {
   setEntryAction(u"N24"_qs, [this] { backup(); });
   setEntryAction(u"N28"_qs, [this] { openManual(); });
   setEntryAction(u"N33"_qs, [this] { remarkOwing(); });
+  setEntryAction(u"N35"_qs, [this] { TFchengpi_zhinajin(dm_.main(), this).exec(); });
+  setEntryAction(u"N47"_qs, [this] { TFUweijiaofei_chengpi_zhuantinggong(dm_.main(), this).exec(); });
+  setEntryAction(u"N50"_qs, [this] { TFwuyefei_shengcheng(dm_.main(), this).exec(); });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);
