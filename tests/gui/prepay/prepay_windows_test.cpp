@@ -82,6 +82,9 @@ TEST_P(PrepayWindowsTest, APrepaymentIsRecordedPreviewedAndShownInTheBalances) {
   ASSERT_EQ(output_.sent().size(), 1);
   EXPECT_FALSE(output_.sent()[0].printed);
   EXPECT_TRUE(output_.sent()[0].title.endsWith(u"0000001"_qs)) << output_.sent()[0].title.toStdString();
+  const QString receipt = RecordingReportOutput::texts(output_.sent()[0].doc).join(u'|');
+  for (const QString& shown : {u"预收供暖费"_qs, u"1000.00"_qs, u"壹仟圆整"_qs, u"王秀兰"_qs})
+    EXPECT_TRUE(receipt.contains(shown)) << shown.toStdString() << " not in " << receipt.toStdString();
   EXPECT_EQ(text(&window, "Edit7"), QString());  // a second press takes nothing
   EXPECT_EQ(scalar(u"select 剩余金额 from 预收剩余表"_qs), 10000000);
   EXPECT_EQ(scalar(u"select 交费金额 from 交费明细表 where 费用名称='预收供暖费'"_qs), 10000000);
