@@ -202,9 +202,7 @@ PrepaymentRequest TFyushou_gongnuanfei::request() const {
 
 void TFyushou_gongnuanfei::Button2Click() {
   const PrepaymentRequest r = request();
-  Button2->setEnabled(false);
   const PrepaymentOutcome out = takePrepayment(db_, r, session().yonghuming, QDate::currentDate());
-  Button2->setEnabled(true);
   switch (out.kind) {
     case PrepaymentOutcome::Kind::Refused: Prompt::current().warning(this, out.message); return;
     case PrepaymentOutcome::Kind::Failed: Prompt::current().error(this, out.message); return;

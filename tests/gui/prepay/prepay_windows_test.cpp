@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "engine/core/session.h"
+#include "gui/customerlist/kehu_list.h"
 #include "gui/prepay/yushou_gongnuanfei.h"
 #include "gui/prepay/yushou_shengyu_chaxun.h"
 #include "gui/widgets/data_grid.h"
@@ -94,6 +97,32 @@ TEST_P(PrepayWindowsTest, APrepaymentIsRecordedPreviewedAndShownInTheBalances) {
   auto* balances = child<DataGrid>(&window, "DBGridEh2");
   ASSERT_EQ(balances->rowCount(), 1);
   EXPECT_EQ(balances->footerSum(u"剩余金额"_qs), Money::fromInteger(1000));
+}
+
+TEST_P(PrepayWindowsTest, ACustomerChosenFromTheListFillsTheWindow) {
+  TFyushou_gongnuanfei window(db());
+  window.show();
+  QString mode;
+  int tries = 0;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* list = qobject_cast<Tkehu_list*>(QApplication::activeModalWidget());
+    if (!list && ++tries < 300) return;
+    poll.stop();
+    if (!list) return;
+    mode = list->selectionMode();
+    list->Button5Click();
+    list->DBGrid1->setCurrentRow(0);
+    list->DBGrid1DblClick();
+  });
+  poll.start();
+  click(&window, "Button1");
+  poll.stop();
+  EXPECT_EQ(mode, u"预收"_qs);
+  EXPECT_EQ(text(&window, "Edit3"), kAddress);
+  EXPECT_EQ(text(&window, "Edit1"), u"王秀兰"_qs);
+  EXPECT_EQ(child<DataGrid>(&window, "DBGridEh1")->rowCount(), 1);
 }
 
 TEST_P(PrepayWindowsTest, TheBalanceQueryFiltersByTheExactNameWhenTicked) {
