@@ -39,6 +39,7 @@
 #include "gui/core/lifecycle.h"
 #include "gui/core/yunxing_rizhi.h"
 #include "gui/customerlist/open_customer_list.h"
+#include "gui/ledger/shoufei_mingxi.h"
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
 #include "gui/mainwindow/main_menu.h"
@@ -346,6 +347,8 @@ void TFmain::wireEntries() {
   setEntryAction(u"N24"_qs, [this] { backup(); });
   setEntryAction(u"N28"_qs, [this] { openManual(); });
   setEntryAction(u"N33"_qs, [this] { remarkOwing(); });
+  setEntryAction(u"N17"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
+  setEntryAction(u"SpeedButton5"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);
