@@ -1,6 +1,8 @@
 #include "engine/ledger/payment_undo.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QMap>
 
@@ -91,6 +93,21 @@ class PaymentUndoTest : public test::SchemaTest {
         out.append(table + u": "_qs + cells.join(u'|'));
       }
     }
+    return out;
+  }
+  // Every table an undo writes, as sorted text, without surrogate keys and log times.
+  QStringList everything(Database& on) {
+    QStringList out;
+    for (const QString& table : {u"交费明细表"_qs, u"欠费明细表"_qs, u"客户资料"_qs, u"历史客户资料"_qs, u"运行日志"_qs}) {
+      const ResultTable t = on.select(u"select * from "_qs + table);
+      for (const QVariantList& r : t.rows) {
+        QStringList cells;
+        for (int i = 0; i < t.columns.size(); ++i)
+          if (t.columns[i] != u"编号" && t.columns[i] != u"操作时间") cells.append(t.columns[i] + u'=' + r[i].toString());
+        out.append(table + u": "_qs + cells.join(u'|'));
+      }
+    }
+    out.sort();
     return out;
   }
   QVariantMap row(const QString& sql, const QVariantMap& p = {}) {
@@ -252,6 +269,63 @@ TEST_P(PaymentUndoTest, TwoWorkstationsReversingOnePaymentReverseItOnce) {
   EXPECT_EQ(db().scalar(u"select count(*) from 交费明细表 where 红字反冲='反冲'"_qs).toInt(), 1);
   EXPECT_EQ(row(u"select 欠费金额 from 欠费明细表 where 联系地址='户1'"_qs)[u"欠费金额"_qs].toLongLong(), m("900.5").raw());
   EXPECT_EQ(row(u"select 已缴费用 from 客户资料 where 联系地址='户1'"_qs)[u"已缴费用"_qs].toLongLong(), m("100").raw());
+}
+
+// A child process undoes a settled payment and ends right after its n-th
+// statement, for every n until it finishes: the database holds exactly the
+// state before or exactly the state after the undo.
+TEST_P(PaymentUndoTest, CrashAtAnyStatementLeavesTheStateBeforeOrAfter) {
+  for (const UndoAction action : {UndoAction::Reverse, UndoAction::Delete}) {
+    const QString address = action == UndoAction::Reverse ? u"户1"_qs : u"户2"_qs;
+    SCOPED_TRACE(address.toStdString());
+    addCustomer(address, kCurrent, u"开户费"_qs);
+    const qint64 number = pay(request(address, kCurrent, "900.5"));  // the item is settled and must come back
+    const QStringList before = everything(db());
+
+    int crashesBefore = 0;
+    for (int n = 1;; ++n) {
+      ASSERT_LT(n, 100) << "the undo never finished";
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        int code = 2;
+        try {
+          auto child = testDatabase().connect();
+          Database::exitAfterStatements(n);
+          code = undoBy(action, *child, number).done() ? 0 : 1;
+        } catch (...) {
+        }
+        _exit(code);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status)) << "statement " << n;
+      const int code = WEXITSTATUS(status);
+      ASSERT_TRUE(code == 0 || code == Database::kFaultExitCode) << "statement " << n << " exit " << code;
+
+      auto reopened = testDatabase().connect();
+      if (engine() == DbEngine::SQLite)
+        EXPECT_EQ(reopened->scalar(u"PRAGMA integrity_check"_qs).toString(), u"ok"_qs) << "statement " << n;
+      const QStringList now = everything(*reopened);
+      reopened.reset();
+      if (now == before) {
+        ASSERT_NE(code, 0) << "statement " << n;
+        ++crashesBefore;
+        continue;
+      }
+      // Not before: then the whole undo is there.
+      const QVariantMap a{{u"a"_qs, address}};
+      EXPECT_EQ(row(u"select 欠费金额 from 欠费明细表 where 联系地址=:a"_qs, a)[u"欠费金额"_qs].toLongLong(), m("900.5").raw());
+      const QVariantMap customer = row(u"select 已缴费用,是否欠开户费 from 客户资料 where 联系地址=:a"_qs, a);
+      EXPECT_EQ(customer[u"已缴费用"_qs].toLongLong(), m("100").raw());
+      EXPECT_EQ(customer[u"是否欠开户费"_qs].toString(), u"是"_qs);
+      const QString mark = row(u"select 红字反冲 from 交费明细表 where 编号=:n"_qs, {{u"n"_qs, number}})[u"红字反冲"_qs].toString();
+      EXPECT_EQ(mark, action == UndoAction::Reverse ? u"被冲"_qs : QString());
+      EXPECT_EQ(db().scalar(u"select count(*) from 交费明细表 where 联系地址=:a"_qs, a).toInt(), action == UndoAction::Reverse ? 3 : 1);
+      EXPECT_GT(crashesBefore, 5);
+      break;
+    }
+  }
 }
 
 HC_ON_BOTH_ENGINES(PaymentUndoTest);
