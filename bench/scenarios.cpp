@@ -5,6 +5,7 @@
 #include "customer_list_bench.h"
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
+#include "ledger_bench.h"
 #include "payment_bench.h"
 #include "payment_season.h"
 #include "save_customer_bench.h"
@@ -64,6 +65,7 @@ QList<Scenario> registry() {
       saveCustomerScenario(),
       paymentScenario(),
       receiptPdfScenario(),
+      ledgerMonthScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios();
 }
