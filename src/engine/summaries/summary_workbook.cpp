@@ -17,7 +17,7 @@ QList<SummaryColumn> districtAreaColumns() {
           {u"小区名称"_qs, u"小区名称"_qs},
           {u"已收面积"_qs, u"已收面积"_qs, true},
           {u"总面积"_qs, u"总面积"_qs, true},
-          {u"已收面积百分比"_qs, u"已收面积百分比%"_qs, true}};
+          {u"已收面积百分比"_qs, u"已收面积百分比%"_qs, true, 4}};
 }
 
 QList<SummaryColumn> dailyTakingsColumns() {

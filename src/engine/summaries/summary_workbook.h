@@ -13,6 +13,7 @@ struct SummaryColumn {
   QString column;
   QString heading;
   bool money = false;
+  int decimals = 2;  // a printed money column's places
 };
 
 // The columns each summary shows and exports, in order.

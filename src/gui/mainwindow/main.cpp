@@ -38,6 +38,8 @@
 #include "gui/access/xiugai_mima.h"
 #include "gui/core/lifecycle.h"
 #include "gui/core/yunxing_rizhi.h"
+#include "gui/summaries/shoufei_huizong.h"
+#include "gui/summaries/shoufei_huizong_ri.h"
 #include "gui/customerlist/open_customer_list.h"
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
@@ -346,6 +348,8 @@ void TFmain::wireEntries() {
   setEntryAction(u"N24"_qs, [this] { backup(); });
   setEntryAction(u"N28"_qs, [this] { openManual(); });
   setEntryAction(u"N33"_qs, [this] { remarkOwing(); });
+  setEntryAction(u"N41"_qs, [this] { TFshoufei_huizong(dm_.main(), this).exec(); });
+  setEntryAction(u"N42"_qs, [this] { TFshoufei_huizong_ri(dm_.main(), this).exec(); });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);
