@@ -85,8 +85,7 @@ void TFshoufei_huizong::buildTakingsTab(const QStringList& years) {
   auto* split = new QSplitter(Qt::Horizontal, tab);
   split->addWidget(DBGridEh1);
   split->addWidget(Chart1);
-  split->setStretchFactor(0, 1);
-  split->setStretchFactor(1, 1);
+  split->setSizes({500, 600});
   auto* layout = new QVBoxLayout(tab);
   layout->addLayout(tools);
   layout->addWidget(split, 1);

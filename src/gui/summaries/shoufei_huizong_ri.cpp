@@ -55,8 +55,7 @@ TFshoufei_huizong_ri::TFshoufei_huizong_ri(Database& db, QWidget* parent) : QDia
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->addWidget(DBGridEh1);
   split->addWidget(Chart1);
-  split->setStretchFactor(0, 2);
-  split->setStretchFactor(1, 3);
+  split->setSizes({360, 640});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(tools);
   layout->addWidget(split, 1);
@@ -83,7 +82,9 @@ void TFshoufei_huizong_ri::Button1Click() {
   if (CheckBox2->isChecked()) district = ComboBox4->currentText();
   showErrors(this, [&] {
     DBGridEh1->setData(dailyTakings(db_, days, district));
-    Chart1->showTakings(takingsSeriesOf(DBGridEh1->table(), {u"交费日期"_qs}, u"交费金额"_qs, u"每日交费金额"_qs));
+    TakingsSeries series = takingsSeriesOf(DBGridEh1->table(), {u"交费日期"_qs}, u"交费金额"_qs, u"每日交费金额"_qs);
+    for (QString& day : series.labels) day = day.mid(5);  // mm-dd: the range shows the year
+    Chart1->showTakings(series);
   });
 }
 

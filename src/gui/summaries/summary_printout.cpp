@@ -11,8 +11,9 @@
 namespace hc {
 namespace {
 
-// The chart is drawn at five pixels to the millimetre of its 190 × 85 mm frame.
-constexpr QSize kChartPixels(950, 425);
+// The chart is drawn at 3.5 pixels to the millimetre of its 190 × 85 mm frame, so its
+// screen-sized texts stay readable on paper.
+constexpr QSize kChartPixels(665, 298);
 
 ReportRows printedRows(const SummaryPrintout& p) {
   ReportRows out;

@@ -4,6 +4,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QValueAxis>
@@ -74,6 +75,8 @@ QImage takingsChartImage(const TakingsSeries& series, QSize size) {
   chart->setGeometry(QRectF(QPointF(0, 0), size));
   fillChart(chart, series);
   chart->setBackgroundVisible(false);
+  // A chart lays out its axes and title on the next event turn; a picture needs them now.
+  if (chart->layout()) chart->layout()->activate();
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);

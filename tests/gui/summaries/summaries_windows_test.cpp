@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "gui/summaries/takings_chart.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/workbook_export.h"
+#include "platform/report/report_renderer.h"
 #include "platform/workbook/workbook_reader.h"
 #include "support/fixtures.h"
 #include "support/recording_report_output.h"
@@ -72,7 +74,9 @@ class SummariesWindowsTest : public SchemaTest {
   void keepScreenshot(const char* name) {
     // HEATCHARGE_REPORT_KEEP names a folder to look at the window in; never the repository.
     const QString keep = qEnvironmentVariable("HEATCHARGE_REPORT_KEEP");
-    if (!keep.isEmpty()) window_->grab().save(keep + u'/' + QString::fromUtf8(name));
+    if (keep.isEmpty()) return;
+    QCoreApplication::processEvents();  // the chart lays out its axes on the next turn
+    window_->grab().save(keep + u'/' + QString::fromUtf8(name));
   }
 
   ScriptedPrompt prompt_;
@@ -169,6 +173,8 @@ TEST_P(SummariesWindowsTest, DailyTakingsShowTheChartExportAndPrintWithIt) {
   ASSERT_EQ(output.sent().size(), 1);
   const ReportDocument& doc = output.sent().first().doc;
   EXPECT_FALSE(doc.pictures.value(kTakingsChartPicture).isNull());
+  if (const QString keep = qEnvironmentVariable("HEATCHARGE_REPORT_KEEP"); !keep.isEmpty())
+    writeReportPdf(doc, keep + u"/日收费汇总.pdf"_qs);
   const QStringList texts = RecordingReportOutput::texts(doc);
   EXPECT_TRUE(texts.contains(u"2026-11-03"_qs)) << texts.join(u',').toStdString();
   EXPECT_TRUE(texts.contains(u"3200.00"_qs)) << texts.join(u',').toStdString();
