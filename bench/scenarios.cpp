@@ -8,6 +8,7 @@
 #include "payment_bench.h"
 #include "payment_season.h"
 #include "save_customer_bench.h"
+#include "summaries_bench.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
 #include "receipt_pdf_bench.h"
@@ -65,7 +66,7 @@ QList<Scenario> registry() {
       paymentScenario(),
       receiptPdfScenario(),
   };
-  return all + workbookScenarios() + householdViewScenarios() + customerListScenarios();
+  return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios();
 }
 
 }  // namespace

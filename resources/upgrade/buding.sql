@@ -44,3 +44,10 @@ INSERT INTO 命令表 VALUES ('2', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 单
 INSERT INTO 命令表 VALUES ('2', 'sql', 'DELETE FROM 登陆 a USING 登陆 b WHERE a.用户 = b.用户 AND b.id < a.id');
 INSERT INTO 命令表 VALUES ('2', 'sql', 'DROP INDEX IF EXISTS 登陆_用户');
 INSERT INTO 命令表 VALUES ('2', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 登陆_名称 ON 登陆 (用户)');
+
+-- 3: the payments' year-and-district index also holds the amount, so the district
+-- summary of a year sums from the index alone.
+INSERT INTO 命令表 VALUES ('3', 'access', 'CREATE INDEX IF NOT EXISTS 交费明细表_年度区域金额 ON 交费明细表 (交费年度, 客户地区, 小区名称, 交费金额)');
+INSERT INTO 命令表 VALUES ('3', 'access', 'DROP INDEX IF EXISTS 交费明细表_年度区域');
+INSERT INTO 命令表 VALUES ('3', 'sql', 'CREATE INDEX IF NOT EXISTS 交费明细表_年度区域金额 ON 交费明细表 (交费年度, 客户地区, 小区名称, 交费金额)');
+INSERT INTO 命令表 VALUES ('3', 'sql', 'DROP INDEX IF EXISTS 交费明细表_年度区域');
