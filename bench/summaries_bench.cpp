@@ -1,8 +1,8 @@
 #include "summaries_bench.h"
 
-#include <QElapsedTimer>
 
 #include "company_generator.h"
+#include "median.h"
 #include "engine/summaries/daily_summary.h"
 #include "engine/summaries/district_summary.h"
 #include "payment_season.h"
@@ -20,14 +20,17 @@ void expectEqual(qint64 got, qint64 want, const QString& what) {
   if (got != want) lastFailures().append(u"%1: %2, expected %3"_qs.arg(what).arg(got).arg(want));
 }
 
-template <typename Read>
-std::function<double(Database&)> timedFloor(Read read) {
-  return [read](Database& db) {
-    QElapsedTimer timer;
-    timer.start();
-    read(db);
-    return double(timer.nsecsElapsed()) / 1e9;
-  };
+// Times the summary and its bare scan in turns (see Timings), so that a cache
+// growing warm favours neither; the medians go to the watch and the floor.
+template <typename Summary, typename Floor>
+void timeInTurns(Stopwatch& watch, ScenarioResult& result, Summary summary, Floor floor, int repeats = 7) {
+  Timings summaries, floors;
+  for (int i = 0; i < repeats; ++i) {
+    summaries.time(summary);
+    floors.time(floor);
+  }
+  watch.addSeconds(summaries.medianSeconds());
+  result.floor.measure = [seconds = floors.medianSeconds()](Database&) { return seconds; };
 }
 
 void seasonCompany(Database& db, const CompanyShape& shape) {
@@ -45,28 +48,27 @@ ScenarioResult districtSummary(Database& db, const CompanyShape& shape, Stopwatc
   lastFailures().clear();
   seasonCompany(db, shape);
   const DistrictTakingsFilter filter{std::nullopt, shape.currentYear, shape.currentYear};
-  ResultTable summary;
-  watch.time([&] { summary = districtTakings(db, filter); });
   const QVariantMap year{{u"y"_qs, shape.currentYear}};
+  ResultTable summary;
+  ScenarioResult result;
+  // The same rows read once, summed without grouping or joining.
+  timeInTurns(watch, result, [&] { summary = districtTakings(db, filter); }, [&] {
+    db.select(u"select sum(交费金额) from 交费明细表 where 交费年度=:y"_qs, year);
+    db.select(u"select sum(欠费金额) from 欠费明细表 where 交费年度=:y"_qs, year);
+    db.select(u"select sum(热费金额+开户费+应收停供费+应收撤网费+应收占网费+滞纳金+开户滞纳金-优惠金额-减免金额-开户减免) "
+              "from 客户资料"_qs);
+  });
   expectEqual(columnSum(summary, u"交费金额"_qs),
               db.scalar(u"select CAST(sum(交费金额) AS BIGINT) from 交费明细表 where 交费年度=:y"_qs, year).toLongLong(),
               u"payments of the year"_qs);
   expectEqual(columnSum(summary, u"欠费金额"_qs),
               db.scalar(u"select CAST(sum(欠费金额) AS BIGINT) from 欠费明细表 where 交费年度=:y"_qs, year).toLongLong(),
               u"arrears of the year"_qs);
-  ScenarioResult result;
   result.rows = db.scalar(u"select (select count(*) from 交费明细表 where 交费年度=:y) + "
                           "(select count(*) from 欠费明细表 where 交费年度=:y) + (select count(*) from 客户资料)"_qs,
                           year)
                     .toLongLong();
   result.floor.rows = result.rows;
-  // The same rows read once, summed without grouping or joining.
-  result.floor.measure = timedFloor([year](Database& d) {
-    d.select(u"select sum(交费金额) from 交费明细表 where 交费年度=:y"_qs, year);
-    d.select(u"select sum(欠费金额) from 欠费明细表 where 交费年度=:y"_qs, year);
-    d.select(u"select sum(热费金额+开户费+应收停供费+应收撤网费+应收占网费+滞纳金+开户滞纳金-优惠金额-减免金额-开户减免) "
-             "from 客户资料"_qs);
-  });
   return result;
 }
 
@@ -78,20 +80,20 @@ ScenarioResult dailySummary(Database& db, const CompanyShape& shape, Stopwatch& 
           .toString();
   const QDate first = QDate::fromString(month + u"-01"_qs, Qt::ISODate);
   const DayRange days{first, first.addMonths(1).addDays(-1)};
-  ResultTable summary;
-  watch.time([&] { summary = dailyTakings(db, days, std::nullopt); });
   const QVariantMap range{{u"a"_qs, first.toString(Qt::ISODate)}, {u"b"_qs, days.to.toString(Qt::ISODate)}};
+  ResultTable summary;
+  ScenarioResult result;
+  // Read and summed in the engine, as the summary is: handing every row to the program would flatter it.
+  timeInTurns(watch, result, [&] { summary = dailyTakings(db, days, std::nullopt); }, [&] {
+    db.select(u"select count(交费日期), sum(交费金额) from 交费明细表 where 交费日期 between :a and :b"_qs, range);
+  });
   expectEqual(columnSum(summary, u"交费金额"_qs),
               db.scalar(u"select CAST(sum(交费金额) AS BIGINT) from 交费明细表 where 交费日期 between :a and :b"_qs, range)
                   .toLongLong(),
               u"payments of the month"_qs);
-  ScenarioResult result;
   result.rows =
       db.scalar(u"select count(*) from 交费明细表 where 交费日期 between :a and :b"_qs, range).toLongLong();
   result.floor.rows = result.rows;
-  result.floor.measure = timedFloor([range](Database& d) {
-    d.select(u"select 交费日期, 交费金额 from 交费明细表 where 交费日期 between :a and :b"_qs, range);
-  });
   return result;
 }
 
