@@ -85,7 +85,7 @@ class SummariesWindowsTest : public SchemaTest {
   WorkbookOpener previousOpener_;
 };
 
-TEST_P(SummariesWindowsTest, DistrictTakingsShowFootersChartAndColourTheRowThatDoesNotAddUp) {
+TEST_P(SummariesWindowsTest, DistrictTakingsShowFootersChartColourTheRowThatDoesNotAddUpAndPrint) {
   auto& w = open<TFshoufei_huizong>();
   EXPECT_EQ(w.windowTitle(), u"小区收费汇总"_qs);
   EXPECT_EQ(child<QComboBox>("ComboBox4")->currentText(), u"2026"_qs);
@@ -112,10 +112,19 @@ TEST_P(SummariesWindowsTest, DistrictTakingsShowFootersChartAndColourTheRowThatD
   EXPECT_EQ(chart->barCount(), 3);
   EXPECT_EQ(chart->takings().labels.first(), u"站A 幸福小区"_qs);
   keepScreenshot("小区收费汇总.png");
+
+  RecordingReportOutput output;
+  w.setDataFolder(dir_.path());
+  click("Button5");
+  ASSERT_EQ(output.sent().size(), 1);
+  EXPECT_FALSE(output.sent().first().doc.pictures.value(kTakingsChartPicture).isNull());
+  const QStringList texts = RecordingReportOutput::texts(output.sent().first().doc);
+  EXPECT_TRUE(texts.contains(u"3800.00"_qs)) << texts.join(u',').toStdString();
+  EXPECT_TRUE(prompt_.texts(Kind::Warning).isEmpty());
 }
 
-TEST_P(SummariesWindowsTest, AreaTabShowsPaidSharesAndExportsThem) {
-  open<TFshoufei_huizong>();
+TEST_P(SummariesWindowsTest, AreaTabShowsPaidSharesExportsAndPrintsThem) {
+  auto& w = open<TFshoufei_huizong>();
   child<QTabWidget>("PageControl1")->setCurrentIndex(1);
   click("Button2");
   DataGrid* grid = child<DataGrid>("DBGridEh2");
@@ -132,6 +141,15 @@ TEST_P(SummariesWindowsTest, AreaTabShowsPaidSharesAndExportsThem) {
   EXPECT_EQ(rows[0], (QStringList{u"供热站"_qs, u"小区名称"_qs, u"已收面积"_qs, u"总面积"_qs, u"已收面积百分比%"_qs}));
   EXPECT_EQ(rows[3], (QStringList{u"站B"_qs, u"幸福小区"_qs, u"100"_qs, u"300"_qs, u"33.3333"_qs}));
   keepScreenshot("收费面积汇总.png");
+
+  RecordingReportOutput output;
+  w.setDataFolder(dir_.path());
+  click("Button6");
+  ASSERT_EQ(output.sent().size(), 1);
+  const QStringList texts = RecordingReportOutput::texts(output.sent().first().doc);
+  EXPECT_TRUE(texts.contains(u"33.3333"_qs)) << texts.join(u',').toStdString();
+  EXPECT_TRUE(texts.contains(u"1900.00"_qs)) << texts.join(u',').toStdString();
+  EXPECT_TRUE(prompt_.texts(Kind::Warning).isEmpty());
 }
 
 TEST_P(SummariesWindowsTest, ARangeEndingBeforeItStartsIsRefusedInBothWindows) {
