@@ -38,6 +38,8 @@
 #include "gui/access/xiugai_mima.h"
 #include "gui/core/lifecycle.h"
 #include "gui/core/yunxing_rizhi.h"
+#include "gui/summaries/shoufei_huizong.h"
+#include "gui/summaries/shoufei_huizong_ri.h"
 #include "gui/customerlist/open_customer_list.h"
 #include "gui/discounts/youhui_shezhi.h"
 #include "gui/prepay/yushou_shengyu_chaxun.h"
@@ -353,6 +355,8 @@ void TFmain::wireEntries() {
   setEntryAction(u"N46"_qs, [this] { TFyushou_shengyu_chaxun(dm_.main(), this).exec(); });
   setEntryAction(u"N17"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
   setEntryAction(u"SpeedButton5"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
+  setEntryAction(u"N41"_qs, [this] { TFshoufei_huizong(dm_.main(), this).exec(); });
+  setEntryAction(u"N42"_qs, [this] { TFshoufei_huizong_ri(dm_.main(), this).exec(); });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);
