@@ -5,9 +5,11 @@
 #include "customer_list_bench.h"
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
+#include "ledger_bench.h"
 #include "payment_bench.h"
 #include "payment_season.h"
 #include "save_customer_bench.h"
+#include "summaries_bench.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
 #include "receipt_pdf_bench.h"
@@ -64,8 +66,9 @@ QList<Scenario> registry() {
       saveCustomerScenario(),
       paymentScenario(),
       receiptPdfScenario(),
+      ledgerMonthScenario(),
   };
-  return all + workbookScenarios() + householdViewScenarios() + customerListScenarios();
+  return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios();
 }
 
 }  // namespace

@@ -41,7 +41,12 @@
 #include "gui/charging/weijiaofei_chengpi_zhuantinggong.h"
 #include "gui/charging/wuyefei_shengcheng.h"
 #include "gui/core/yunxing_rizhi.h"
+#include "gui/summaries/shoufei_huizong.h"
+#include "gui/summaries/shoufei_huizong_ri.h"
 #include "gui/customerlist/open_customer_list.h"
+#include "gui/discounts/youhui_shezhi.h"
+#include "gui/prepay/yushou_shengyu_chaxun.h"
+#include "gui/ledger/shoufei_mingxi.h"
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
 #include "gui/mainwindow/main_menu.h"
@@ -352,6 +357,12 @@ void TFmain::wireEntries() {
   setEntryAction(u"N35"_qs, [this] { TFchengpi_zhinajin(dm_.main(), this).exec(); });
   setEntryAction(u"N47"_qs, [this] { TFUweijiaofei_chengpi_zhuantinggong(dm_.main(), this).exec(); });
   setEntryAction(u"N50"_qs, [this] { TFwuyefei_shengcheng(dm_.main(), this).exec(); });
+  setEntryAction(u"N45"_qs, [this] { TFyouhui_shezhi(dm_.main(), this).exec(); });
+  setEntryAction(u"N46"_qs, [this] { TFyushou_shengyu_chaxun(dm_.main(), this).exec(); });
+  setEntryAction(u"N17"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
+  setEntryAction(u"SpeedButton5"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
+  setEntryAction(u"N41"_qs, [this] { TFshoufei_huizong(dm_.main(), this).exec(); });
+  setEntryAction(u"N42"_qs, [this] { TFshoufei_huizong_ri(dm_.main(), this).exec(); });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);
