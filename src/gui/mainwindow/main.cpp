@@ -38,6 +38,7 @@
 #include "gui/access/xiugai_mima.h"
 #include "gui/core/lifecycle.h"
 #include "gui/core/yunxing_rizhi.h"
+#include "gui/charging/shoufei.h"
 #include "gui/customerlist/open_customer_list.h"
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
@@ -394,7 +395,17 @@ void TFmain::charge() {
     Prompt::current().information(this, u"请先选择客户"_qs);
     return;
   }
-  notYetOpen();  // the charging window takes the address here
+  TFshoufei& window = chargingWindow();
+  window.openFor(selectedAddress());
+  window.exec();
+}
+
+TFshoufei& TFmain::chargingWindow() {
+  if (!chargingWindow_) {
+    chargingWindow_ = new TFshoufei(dm_.main(), dm_.folder().path(), this);
+    connect(chargingWindow_, &TFshoufei::paymentTaken, this, &TFmain::shuaxinmain);
+  }
+  return *chargingWindow_;
 }
 
 void TFmain::backup() {
