@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -217,6 +218,235 @@ TEST_P(ChargingWindowTest, TheRoadOfOnePaymentFromTheMainWindow) {
   EXPECT_EQ(row3.rows[0][5].toString(), u"admin"_qs);
   EXPECT_EQ(db().scalar(u"select 是否欠费 from 客户资料 where 联系地址=:a"_qs, {{u"a"_qs, kZhang}}).toString(), u"否"_qs);
   EXPECT_EQ(main_->householdIconIndex(row), 2);  // redrawn as paid up
+}
+
+
+TEST_P(ChargingWindowTest, EachRefusalSaysWhyAndWritesNothing) {
+  const qint64 heating = addItem(kZhang, u"供暖年费"_qs, "980.5");
+  addItem(kZhang, u"开户费"_qs, "300");
+  TFshoufei& w = open(kZhang);
+  const QDate today = QDate::currentDate();
+  const struct {
+    std::function<void()> change;
+    QString message;
+  } cases[] = {
+      {[&] { w.Edit7->setText(u"100"_qs); }, u"请在右侧选择具体收哪个欠费记录,[收费年度错误]"_qs},
+      {[&] { clickItem(w, u"供暖年费"_qs); w.Edit7->clear(); }, u"请填写收费金额！！"_qs},
+      {[&] { w.Edit7->setText(u"0"_qs); }, u"请填写收费金额！！"_qs},
+      {[&] { w.Edit7->setText(u"1O0"_qs); }, u"交费金额“1O0”不是有效的数字"_qs},
+      {[&] { w.Edit7->setText(u"100"_qs); w.dp1->setDate(today.addDays(2)); }, u"收费日期超出限制"_qs},
+      {[&] { w.dp1->setDate(today.addDays(-1)); }, u"收费日期超出限制"_qs},
+      {[&] { w.dp1->setDate(today); w.Edit17->setText(u"0.1x"_qs); }, u"全年优惠比例“0.1x”不是有效的数字"_qs},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    prompt_.clear();
+    w.Button2->click();
+    EXPECT_EQ(prompt_.lastText(), c.message);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Button2->isEnabled());
+  }
+
+  // Cancelling the split by method charges nothing and restores the amount.
+  w.Edit17->setText(u"0"_qs);
+  session().shoukuan_fangshi = u"多种"_qs;
+  w.Edit7->setText(u"100"_qs);
+  ASSERT_TRUE(onModal<TFshoufei_tishi>([&] { w.Button2->click(); }, [](TFshoufei_tishi& d) { d.Button2->click(); }));
+  EXPECT_EQ(w.Edit7->text(), u"980.5"_qs);
+  EXPECT_EQ(w.Edit8->text(), u"0"_qs);
+  EXPECT_TRUE(w.isVisible());
+
+  // Today's takings closed: the window proposes tomorrow and refuses today.
+  db().exec(u"insert into 每日结账记录 (结账日期) values (:d)"_qs, {{u"d"_qs, today.toString(Qt::ISODate)}});
+  open(kZhang);
+  EXPECT_EQ(window_->dp1->date(), today.addDays(1));
+  clickItem(*window_, u"供暖年费"_qs);
+  window_->dp1->setDate(today);
+  prompt_.clear();
+  window_->Button2->click();
+  EXPECT_EQ(prompt_.lastText(), QLocale().toString(today, QLocale::ShortFormat) + u"已经结账完毕，不能收费了"_qs);
+
+  EXPECT_EQ(payments(), 1);  // the company's one earlier payment
+  EXPECT_EQ(arrearsOf(heating), m("980.5"));
+}
+
+TEST_P(ChargingWindowTest, AnItemChangedElsewhereIsReloadedNotCharged) {
+  const qint64 heating = addItem(kZhang, u"供暖年费"_qs, "980.5");
+  TFshoufei& w = open(kZhang);
+  ASSERT_EQ(w.Edit13->text(), u"980.5"_qs);
+  db().exec(u"update 欠费明细表 set 欠费金额=:x where 编号=:n"_qs, {{u"x"_qs, raw("900")}, {u"n"_qs, heating}});
+  w.Edit7->setText(u"100"_qs);
+  w.Button2->click();
+  EXPECT_TRUE(prompt_.lastText().contains(u"重新加载"_qs)) << prompt_.lastText().toStdString();
+  EXPECT_EQ(w.Edit13->text(), u"900"_qs);
+  EXPECT_EQ(payments(), 1);
+  EXPECT_TRUE(w.Button2->isEnabled());
+}
+
+TEST_P(ChargingWindowTest, DiscountAndReductionsAdjustTheItemAndListOnlyIt) {
+  const qint64 heating = addItem(kZhang, u"供暖年费"_qs, "980.5");
+  const qint64 opening = addItem(kZhang, u"开户费"_qs, "300");
+  TFshoufei& w = open(kZhang);
+  clickItem(w, u"供暖年费"_qs);
+
+  w.Edit17->setText(u"0.1"_qs);
+  w.Button4->click();
+  EXPECT_EQ(w.Edit18->text(), u"98.05"_qs);
+  EXPECT_EQ(w.Edit13->text(), u"882.45"_qs);
+  EXPECT_EQ(w.Edit7->text(), u"882.45"_qs);
+  EXPECT_EQ(w.Edit20->text(), u"882.45"_qs);
+  EXPECT_EQ(w.DBGridEh1->rowCount(), 1);
+  EXPECT_EQ(arrearsOf(opening), m("300"));  // an opening fee takes no discount
+
+  w.Edit27->setText(u"50"_qs);
+  w.Button5->click();
+  EXPECT_EQ(w.Edit13->text(), u"832.45"_qs);
+  EXPECT_EQ(w.Edit26->text(), u"50"_qs);
+  EXPECT_EQ(w.Edit20->text(), u"832.45"_qs);
+  EXPECT_EQ(arrearsOf(heating), m("832.45"));
+  EXPECT_EQ(Money::fromRaw(db().scalar(u"select 减免金额 from 客户资料 where 联系地址=:a"_qs, {{u"a"_qs, kZhang}})
+                              .toLongLong()),
+            m("50"));
+
+  // A reduction that is not an amount changes nothing.
+  w.Edit27->setText(u"五十"_qs);
+  w.Button5->click();
+  EXPECT_EQ(prompt_.lastText(), u"再次减免“五十”不是有效的数字"_qs);
+  EXPECT_EQ(arrearsOf(heating), m("832.45"));
+
+  // The opening-fee reduction only while the opening fee is being charged.
+  EXPECT_FALSE(w.Button6->isEnabled());
+  open(kZhang);
+  clickItem(*window_, u"开户费"_qs);
+  ASSERT_TRUE(window_->Button6->isEnabled());
+  window_->Edit38->setText(u"20"_qs);
+  window_->Button6->click();
+  EXPECT_EQ(arrearsOf(opening), m("280"));
+  EXPECT_EQ(window_->Edit37->text(), u"20"_qs);
+  EXPECT_EQ(window_->Edit13->text(), u"280"_qs);
+  EXPECT_EQ(window_->Edit20->text(), u"280"_qs);
+}
+
+TEST_P(ChargingWindowTest, TheCustomerTypesEarlyPaymentSettingDecidesTheDiscountAtOpening) {
+  const QDate today = QDate::currentDate();
+  const struct {
+    QDate deadline;
+    const char* arrears;
+    const char* discount;
+  } cases[] = {
+      {today.addDays(-1), "980.5", "0"},  // passed: a discount given earlier is taken back
+      {today, "882.45", "98.05"},
+  };
+  for (const auto& c : cases) {
+    db().exec(u"delete from 欠费明细表"_qs);
+    db().exec(u"delete from 优惠设置"_qs);
+    const qint64 heating = addItem(kZhang, u"供暖年费"_qs, "980.5");
+    db().exec(u"update 欠费明细表 set 优惠比例=:r, 优惠金额=:d, 欠费金额=:a where 编号=:n"_qs,
+              {{u"r"_qs, raw("0.1")}, {u"d"_qs, raw("98.05")}, {u"a"_qs, raw("882.45")}, {u"n"_qs, heating}});
+    db().exec(u"insert into 优惠设置 (客户类型,优惠比率,截止日期) values ('居民',:r,:d)"_qs,
+              {{u"r"_qs, raw("0.1")}, {u"d"_qs, c.deadline.toString(Qt::ISODate)}});
+    TFshoufei& w = open(kZhang);
+    EXPECT_EQ(w.Edit13->text(), QString::fromUtf8(c.arrears));
+    EXPECT_EQ(w.Edit18->text(), QString::fromUtf8(c.discount));
+    EXPECT_EQ(arrearsOf(heating), m(c.arrears));
+  }
+}
+
+TEST_P(ChargingWindowTest, RightsAndLook) {
+  session().right2 = u"10111100"_qs;  // no discount, no reductions, fixed date
+  TFshoufei& w = open(u"0"_qs);       // no household chosen in the main window
+  EXPECT_EQ(w.Edit1->text(), QString());
+  EXPECT_EQ(w.DBGridEh1->rowCount(), 0);
+  EXPECT_EQ(w.Edit14->text(), u"0"_qs);
+  for (QWidget* denied : std::initializer_list<QWidget*>{w.Edit17, w.Button4, w.Edit27, w.Edit38, w.Button5,
+                                                         w.Button6, w.dp1})
+    EXPECT_FALSE(denied->isEnabled()) << denied->objectName().toStdString();
+  for (QWidget* readOnly : std::initializer_list<QWidget*>{w.Edit1, w.Edit3, w.Edit13, w.Edit20, w.Edit8, w.Edit22})
+    EXPECT_FALSE(readOnly->isEnabled()) << readOnly->objectName().toStdString();
+  for (QWidget* typed : std::initializer_list<QWidget*>{w.Edit7, w.Edit16, w.Edit36, w.Edit11})
+    EXPECT_TRUE(typed->isEnabled()) << typed->objectName().toStdString();
+  EXPECT_FALSE(w.GroupBox4->isVisible());
+  EXPECT_FALSE(w.Labelqfid->isVisible());
+  EXPECT_EQ(w.Edit13->palette().color(QPalette::Disabled, QPalette::Base), QColor(219, 219, 219));
+  EXPECT_EQ(w.Edit11->palette().color(QPalette::Text), QColor(Qt::red));
+
+  session().right2 = u"11111111"_qs;
+  open(u"0"_qs);
+  for (QWidget* granted : std::initializer_list<QWidget*>{window_->Edit17, window_->Button5, window_->dp1})
+    EXPECT_TRUE(granted->isEnabled()) << granted->objectName().toStdString();
+}
+
+TEST_P(ChargingWindowTest, TheReceiptTemplateFollowsTheItemOrTheChoiceAfterCharging) {
+  const struct {
+    const char16_t* choice;  // 收费后报表选择
+    const char16_t* fee;
+    QPushButton* TFshoufei::*button;
+    std::optional<ReceiptKind> kind;
+  } cases[] = {
+      {u"否", u"物业费", nullptr, ReceiptKind::PropertyFee},
+      {u"否", u"供暖年费", nullptr, ReceiptKind::ByStyle},
+      {u"是", u"物业费", &TFshoufei::Button7, ReceiptKind::ByStyle},
+      {u"是", u"供暖年费", &TFshoufei::Button8, ReceiptKind::OtherStyle},
+      {u"是", u"供暖年费", &TFshoufei::Button9, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.fee).toStdString());
+    session().shoufeihou_baobiao = QString::fromUtf16(c.choice);
+    addItem(kZhang, QString::fromUtf16(c.fee), "100");
+    TFshoufei& w = open(kZhang);
+    w.Button2->click();
+    ASSERT_TRUE(w.lastPayment().has_value());
+    if (c.button) {
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_TRUE(w.GroupBox4->isVisible());
+      EXPECT_FALSE(w.GroupBox1->isEnabled());
+      EXPECT_FALSE(w.GroupBox2->isEnabled());
+      (w.*c.button)->click();
+    }
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.lastReceiptKind(), c.kind);
+  }
+}
+
+TEST_P(ChargingWindowTest, ACustomerChosenFromTheListIsLoadedWithoutReopening) {
+  addItem(kZhang, u"供暖年费"_qs, "980.5");
+  addItem(kLi, u"供暖年费"_qs, "300");
+  addItem(kLi, u"开户费"_qs, "100");
+  TFshoufei& w = open(kZhang);
+  ASSERT_EQ(w.Edit14->text(), u"2026"_qs);
+
+  auto choose = [&](const QString& address) {
+    return onModal<Tkehu_list>([&] { w.Button1->click(); },
+                               [&](Tkehu_list& list) {
+                                 EXPECT_EQ(list.selectionMode(), u"交费"_qs);
+                                 list.Button5Click();
+                                 for (int row = 0; row < list.DBGrid1->rowCount(); ++row)
+                                   if (list.DBGrid1->value(row, u"联系地址"_qs).toString() == address)
+                                     list.DBGrid1->setCurrentRow(row);
+                                 list.DBGrid1DblClick();
+                               });
+  };
+  // Two items: the previous customer's item is not left chargeable.
+  ASSERT_TRUE(choose(kLi));
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.Edit1->text(), u"李四"_qs);
+  EXPECT_EQ(w.DBGridEh1->rowCount(), 2);
+  EXPECT_EQ(w.Edit14->text(), u"0"_qs);
+  EXPECT_EQ(w.Edit7->text(), QString());
+  w.Edit7->setText(u"100"_qs);
+  w.Button2->click();
+  EXPECT_EQ(prompt_.lastText(), u"请在右侧选择具体收哪个欠费记录,[收费年度错误]"_qs);
+
+  // One item: chosen at once.
+  ASSERT_TRUE(choose(kZhang));
+  EXPECT_EQ(w.Edit1->text(), u"张三"_qs);
+  EXPECT_EQ(w.Edit14->text(), u"2026"_qs);
+  EXPECT_EQ(w.Edit13->text(), u"980.5"_qs);
+  EXPECT_EQ(w.Edit20->text(), u"980.5"_qs);
+  w.Edit7->setText(u"980.5"_qs);
+  w.Button2->click();
+  EXPECT_EQ(w.lastReceipt().customerName, u"张三"_qs);
+  EXPECT_EQ(w.lastReceipt().amount, m("980.5"));
 }
 
 }  // namespace
