@@ -113,9 +113,12 @@ void TFshoufei::showYear(const DeskItem& item) {
   Edit35->setText(y.cutoffText);
 }
 
-// The customer row of the item's year, with the reduction that goes with the item.
+// The customer row of the item's year, with the reduction that goes with the
+// item. Arrears taken over from a year without an archived row keep the
+// customer shown, so the payment and its receipt still name the customer.
 void TFshoufei::showItemCustomer(const DeskItem& item) {
-  customer_ = loadDeskCustomer(db_, address_, item.year, session().dangqian_niandu);
+  const DeskCustomer ofYear = loadDeskCustomer(db_, address_, item.year, session().dangqian_niandu);
+  if (ofYear.found) customer_ = ofYear;
   showCustomer(customer_);
   if (customer_.found && item.isPropertyFee()) Edit26->setText(customer_.propertyReduction.toString());
 }

@@ -449,6 +449,37 @@ TEST_P(ChargingWindowTest, ACustomerChosenFromTheListIsLoadedWithoutReopening) {
   EXPECT_EQ(w.lastReceipt().amount, m("980.5"));
 }
 
+TEST_P(ChargingWindowTest, LateFeesByDaysOverdueAreStoredAndShownAsStored) {
+  session().zhinajin_gongshi = u"天数乘以欠费百分比"_qs;
+  session().zhinajin_baifenbi = m("0.05");
+  db().exec(u"insert into 收费年度 (收费年度, 收费截止日期) values (:y, :d) "_qs,
+            {{u"y"_qs, u"1999"_qs}, {u"d"_qs, u"1999-12-31"_qs}});
+  const qint64 old = addItem(kZhang, u"供暖年费"_qs, "980.5", u"1999"_qs);
+  auto stored = [&](const char* column) {
+    return Money::fromRaw(db().scalar(u"select %1 from 欠费明细表 where 编号=:n"_qs.arg(QString::fromUtf8(column)),
+                                      {{u"n"_qs, old}})
+                              .toLongLong());
+  };
+
+  // Opening a single overdue item brings its late fee up to date. Its year
+  // has no archived customer row (arrears taken over), so the customer stays shown.
+  TFshoufei& w = open(kZhang);
+  EXPECT_EQ(w.Edit1->text(), u"张三"_qs);
+  const Money lateFee = stored("滞纳金");
+  EXPECT_GT(lateFee, Money());
+  EXPECT_EQ(w.Edit21->text(), lateFee.toString());
+  EXPECT_EQ(w.Edit13->text(), stored("欠费金额").toString());
+  EXPECT_EQ(stored("欠费金额"), m("980.5") + lateFee);
+  EXPECT_EQ(w.Edit20->text(), (m("980.5") + lateFee).toString());
+
+  // What is shown is what a payment settles.
+  w.Edit7->setText(w.Edit13->text());
+  w.Button2->click();
+  EXPECT_EQ(arrearsOf(old), Money::fromInteger(-1));
+  EXPECT_EQ(w.lastReceipt().lateFee, lateFee);
+  EXPECT_EQ(w.lastReceipt().customerName, u"张三"_qs);
+}
+
 }  // namespace
 
 HC_ON_BOTH_ENGINES(ChargingWindowTest);
