@@ -59,8 +59,8 @@ TFshoufei::TFshoufei(Database& db, QString dataFolder, QWidget* parent)
   tishi_ = new TFshoufei_tishi(this);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(buildCustomerGroup(), 3);
-  top->addWidget(buildItemGroup(), 2);
+  top->addWidget(buildCustomerGroup(), 1);
+  top->addWidget(buildItemGroup(), 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addWidget(buildChargeGroup());
@@ -80,7 +80,7 @@ TFshoufei::TFshoufei(Database& db, QString dataFolder, QWidget* parent)
           [this](const QModelIndex& index) { DBGridEh1CellClick(index.row()); });
   connect(Edit7, &QLineEdit::textChanged, this, &TFshoufei::amountsEdited);
   connect(Edit13, &QLineEdit::textChanged, this, &TFshoufei::amountsEdited);
-  resize(1000, 700);
+  resize(1180, 720);
 }
 
 TFshoufei::~TFshoufei() = default;
@@ -206,6 +206,12 @@ QWidget* TFshoufei::buildChargeGroup() {
   place(grid, 6, 1, u"收 费 员"_qs, Edit36);
   place(grid, 6, 2, u"备    注"_qs, Edit11, 2);
   for (int column = 1; column < 8; column += 2) grid->setColumnStretch(column, 1);
+  // What the clerk reads out and types stands out.
+  for (QLineEdit* key : {Edit20, Edit13, Edit7}) {
+    QFont font = key->font();
+    font.setBold(true);
+    key->setFont(font);
+  }
   return g;
 }
 
