@@ -2,7 +2,7 @@
 // each figure beside the engine's own floor for the same rows.
 //   heatcharge-bench --engine sqlite|postgres --customers N [--scenario NAME|all]
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "bench_database.h"
@@ -123,7 +123,9 @@ int run(const QCoreApplication& app) {
 }  // namespace hc::bench
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Printouts need fonts, hence a GUI application; the bench shows no window.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("heatcharge-bench"));
   return hc::bench::run(app);
 }

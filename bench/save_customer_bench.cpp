@@ -1,31 +1,14 @@
 #include "save_customer_bench.h"
 
-#include <QElapsedTimer>
-#include <algorithm>
-
 #include "company_generator.h"
 #include "engine/core/session.h"
 #include "engine/customers/customer_entry_save.h"
+#include "median.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 
 namespace hc::bench {
 namespace {
-
-constexpr int kRepeats = 21;
-
-template <typename Work>
-double medianSeconds(Work&& work) {
-  QList<qint64> times;
-  for (int i = 0; i < kRepeats; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    work(i);
-    times.append(timer.nsecsElapsed());
-  }
-  std::sort(times.begin(), times.end());
-  return double(times[kRepeats / 2]) / 1e9;
-}
 
 // A customer in use who has paid nothing this year.
 qint64 unpaidCustomer(Database& db, const QString& year) {

@@ -8,6 +8,7 @@
 #include "save_customer_bench.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
+#include "receipt_pdf_bench.h"
 #include "workbook_bench.h"
 
 namespace hc::bench {
@@ -41,6 +42,7 @@ QList<Scenario> registry() {
       {u"generate"_qs, generate, verifyCompany},
       customerTypeChangeScenario(),
       saveCustomerScenario(),
+      receiptPdfScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios();
 }

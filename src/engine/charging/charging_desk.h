@@ -91,7 +91,7 @@ std::optional<DeskYear> loadDeskYear(Database& db, const QString& year);
 Money paidOnItem(Database& db, const QString& address, const QString& year, const QString& feeName);
 
 // The early-payment ratio (优惠设置) of a customer type that still holds on
-// the charge date; 0 when none does.
+// the charge date; 0 when none does. Of several, the one that ends first.
 Money discountSettingRatio(Database& db, const QString& customerType, const QDate& chargeDate);
 
 // A discount amount: fee × ratio to two decimals, then by the rounding mode
@@ -100,13 +100,15 @@ Money discountAmountOf(Money fee, Money ratio, const QString& rounding);
 
 // "优惠": every item of the customer's year takes the ratio (an opening-fee
 // item 0), its arrears move by the change of its discount, and the customer
-// row of that year takes the ratio and the discount of the last other item.
+// row of that year takes the ratio and the discount of the last other item in
+// 编号 order (left alone when the year has only opening-fee items).
 void applyYearDiscount(Database& db, const QString& address, const QString& year, const QString& currentYear,
                        Money ratio, const QString& rounding);
 
 // "减免": the items of this fee name and year gain `amount` of reduction and
 // owe that much less; the customer row's 减免金额 (物业费减免 for a property
-// fee) of that year grows by it.
+// fee) of that year grows by it. Throws DbError, writing nothing, when the
+// customer has no such item of that year (paid meanwhile elsewhere).
 void addItemReduction(Database& db, const QString& address, const QString& year, const QString& feeName,
                       const QString& currentYear, Money amount);
 // The same for the opening-fee items, on the customer row's 开户减免.
@@ -117,10 +119,15 @@ void addOpeningFeeReduction(Database& db, const QString& address, const QString&
 // customer row of the item's year takes it (开户滞纳金 for an opening fee),
 // the item takes it with its new arrears, or goes when those are 0. Negative
 // arrears are written to the run log with `negativeAction` and `negativeRemark`.
+// The item's arrears, fee amount and the sum paid on it are read again under
+// the payment lock; the reduction and discount are the shown ones. Nothing is
+// written when the item is gone, nor unless the formula is by days overdue
+// (then the item's figures come back unchanged).
 struct LateFeeRefresh {
   Money lateFee;
   Money arrears;
-  bool itemRemoved = false;
+  bool itemRemoved = false;  // the new arrears were 0 and the item was deleted
+  bool itemGone = false;     // the item no longer existed (paid elsewhere); nothing written
 };
 LateFeeRefresh refreshOnTheFlyLateFee(Database& db, const DeskItem& item, const ChargedItem& figures,
                                       const std::optional<QDate>& cutoff, const QDateTime& now,
@@ -128,7 +135,10 @@ LateFeeRefresh refreshOnTheFlyLateFee(Database& db, const DeskItem& item, const 
                                       const QString& negativeAction, const QString& negativeRemark);
 
 // The late fee accrued since the last payment, stored when a customer with one
-// item is chosen from the customer list; nullopt when nothing accrues.
+// item is chosen from the customer list: the item's late fee grows by the
+// increment and its arrears with it; negative arrears are logged as "产生负数2".
+// nullopt, and nothing written, when nothing accrues, the item is gone or the
+// formula is not by days overdue.
 std::optional<LateFeeUpdate> accrueLateFeeOnChoice(Database& db, const DeskItem& item,
                                                    const std::optional<QDate>& lastPayment,
                                                    const std::optional<QDate>& cutoff, const QDateTime& now,

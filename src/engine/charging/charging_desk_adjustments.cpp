@@ -1,0 +1,85 @@
+#include "engine/charging/charging_desk.h"
+
+#include "engine/charging/desk_rows.h"
+#include "engine/customers/fee_rules.h"
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
+#include "platform/db/locked_write.h"
+
+// The charging window's discount and reduction buttons. Each runs in one
+// transaction under the payment lock, so it never interleaves with a payment
+// of the same items on another workstation.
+namespace hc {
+namespace {
+
+// Adds `amount` of reduction to the customer's items of one fee name and year,
+// and to `customerColumn` of the customer row of that year.
+void addReduction(Database& db, const QString& address, const QString& year, const QString& feeName,
+                  const QString& currentYear, Money amount, const QString& customerColumn) {
+  writeUnderLock(db, LockKey::Payment, [&] {
+    const QString sql = u"update 欠费明细表 set 减免金额=coalesce(减免金额,0)+:减免金额, 欠费金额=coalesce(欠费金额,0)-:减免金额 "
+                        "where 联系地址=:联系地址 and 交费年度=:交费年度 and 费用名称=:费用名称"_qs;
+    const int items = db.exec(sql, {{u"减免金额"_qs, amount.toVariant()},
+                                    {u"联系地址"_qs, address},
+                                    {u"交费年度"_qs, year},
+                                    {u"费用名称"_qs, feeName}});
+    // Without the item the customer row must not grow either.
+    if (items == 0)
+      throw DbError(u"客户“%1”%2年度的%3欠费记录已不存在（可能其他工作站刚收过费），请重新加载欠费记录"_qs.arg(
+                        address, year, feeName),
+                    sql);
+    updateCustomerYearRow(db, customerYearRow(address, year, currentYear),
+                          u"%1=coalesce(%1,0)+:减免金额"_qs.arg(customerColumn), {{u"减免金额"_qs, amount.toVariant()}});
+    return QString();
+  });
+}
+
+}  // namespace
+
+void applyYearDiscount(Database& db, const QString& address, const QString& year, const QString& currentYear,
+                       Money ratio, const QString& rounding) {
+  writeUnderLock(db, LockKey::Payment, [&] {
+    const ResultTable items =
+        db.select(u"select 编号,费用名称,费用金额,欠费金额,优惠金额 from 欠费明细表 "
+                  "where 联系地址=:联系地址 and 交费年度=:交费年度 order by 编号"_qs,
+                  {{u"联系地址"_qs, address}, {u"交费年度"_qs, year}});
+    // Per item, not one statement: the two-step rounding of discountAmountOf
+    // (two decimals, then the mode) has no exact counterpart in SQL, and a
+    // customer has only a handful of items in a year.
+    const QString update =
+        u"update 欠费明细表 set 优惠比例=:优惠比例, 优惠金额=:优惠金额, 欠费金额=:欠费金额 "
+        "where 编号=:编号 and 联系地址=:联系地址"_qs;
+    std::optional<Money> customerDiscount;
+    for (const QVariantList& r : items.rows) {
+      const bool opening = r[1].toString() == fee_names::kOpening;
+      const Money newRatio = opening ? Money() : ratio;
+      const Money newDiscount = opening ? Money() : discountAmountOf(moneyOf(r[2]), ratio, rounding);
+      const Money arrears = moneyOf(r[3]) - (newDiscount - moneyOf(r[4]));
+      if (db.exec(update, {{u"优惠比例"_qs, newRatio.toVariant()},
+                           {u"优惠金额"_qs, newDiscount.toVariant()},
+                           {u"欠费金额"_qs, arrears.toVariant()},
+                           {u"编号"_qs, r[0]},
+                           {u"联系地址"_qs, address}}) != 1)
+        throw DbError(u"欠费记录%1已不存在"_qs.arg(r[0].toLongLong()), update);
+      if (!opening) customerDiscount = newDiscount;
+    }
+    // The customer row shows the year's discount; an opening fee alone has none to show.
+    if (customerDiscount)
+      updateCustomerYearRow(db, customerYearRow(address, year, currentYear), u"优惠比例=:优惠比例, 优惠金额=:优惠金额"_qs,
+                            {{u"优惠比例"_qs, ratio.toVariant()}, {u"优惠金额"_qs, customerDiscount->toVariant()}});
+    return QString();
+  });
+}
+
+void addItemReduction(Database& db, const QString& address, const QString& year, const QString& feeName,
+                      const QString& currentYear, Money amount) {
+  const QString column = feeName == fee_names::kProperty ? u"物业费减免"_qs : u"减免金额"_qs;
+  addReduction(db, address, year, feeName, currentYear, amount, column);
+}
+
+void addOpeningFeeReduction(Database& db, const QString& address, const QString& year, const QString& currentYear,
+                            Money amount) {
+  addReduction(db, address, year, fee_names::kOpening, currentYear, amount, u"开户减免"_qs);
+}
+
+}  // namespace hc

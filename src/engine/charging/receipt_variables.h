@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <stdexcept>
+
+namespace hc {
+
+struct ReceiptFacts;
+
+// The receipt amount does not fit the receipt's capital-digit positions;
+// message() is kCapitalDigitsLimitMessage. Nothing is printed then.
+class ReceiptAmountError : public std::runtime_error {
+ public:
+  explicit ReceiptAmountError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+  QString message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+// Every [变量] a receipt template may use, filled from `facts`: texts as the
+// window shows them, amounts with two decimals, 年/月/日 as integers, 小写,
+// 大写 and the digit boxes 分 … 十万 (capital digits) and 分小写 … 十万小写
+// (Arabic digits). A member left unset is left out and prints as nothing.
+// Throws ReceiptAmountError for an amount beyond 2147483646.99.
+QVariantMap receiptVariables(const ReceiptFacts& facts);
+
+// The digit-box names from 分 up to 十万; each has a "…小写" twin.
+const QStringList& receiptBoxNames();
+
+}  // namespace hc

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "desk_fixture.h"
+#include "platform/db/db_error.h"
+
+namespace hc {
+namespace {
+
+using test::m;
+
+class DeskAdjustmentsTest : public test::DeskTest {
+ protected:
+  void discount(const QString& year, const char* ratio) {
+    applyYearDiscount(db(), kAddress, year, kCurrent, m(ratio), u"取整"_qs);
+  }
+};
+
+TEST_P(DeskAdjustmentsTest, DiscountMovesArrearsByItsChangeAndSkipsTheOpeningFee) {
+  const qint64 heating = addItem(kCurrent, u"供暖年费"_qs, "2000");
+  const qint64 opening = addItem(kCurrent, u"开户费"_qs, "300");
+  const qint64 property = addItem(kCurrent, u"物业费"_qs, "500", "450");  // 50 paid already
+  const qint64 lastYear = addItem(kArchived, u"供暖年费"_qs, "1800");
+
+  discount(kCurrent, "0.03");
+  EXPECT_EQ(money(item(heating), u"优惠比例"), m("0.03"));
+  EXPECT_EQ(money(item(heating), u"优惠金额"), m("60"));
+  EXPECT_EQ(money(item(heating), u"欠费金额"), m("1940"));
+  EXPECT_EQ(money(item(property), u"优惠金额"), m("15"));
+  EXPECT_EQ(money(item(property), u"欠费金额"), m("435"));
+  EXPECT_EQ(money(item(opening), u"优惠比例"), Money());
+  EXPECT_EQ(money(item(opening), u"优惠金额"), Money());
+  EXPECT_EQ(money(item(opening), u"欠费金额"), m("300"));
+  EXPECT_EQ(money(item(lastYear), u"欠费金额"), m("1800"));
+  // The customer row takes the last item's discount in number order.
+  EXPECT_EQ(money(customer(kCurrent), u"优惠比例"), m("0.03"));
+  EXPECT_EQ(money(customer(kCurrent), u"优惠金额"), m("15"));
+  EXPECT_EQ(money(customer(kArchived), u"优惠比例"), Money());
+
+  const QStringList once = everything();
+  discount(kCurrent, "0.03");
+  EXPECT_EQ(everything(), once) << "the same ratio again changes nothing";
+
+  discount(kCurrent, "0.05");
+  EXPECT_EQ(money(item(heating), u"欠费金额"), m("1900"));
+  EXPECT_EQ(money(item(property), u"欠费金额"), m("425"));
+  discount(kCurrent, "0");
+  EXPECT_EQ(money(item(heating), u"欠费金额"), m("2000"));
+  EXPECT_EQ(money(item(property), u"欠费金额"), m("450"));
+  EXPECT_EQ(money(item(opening), u"欠费金额"), m("300"));
+}
+
+TEST_P(DeskAdjustmentsTest, ArchivedYearDiscountLandsOnTheArchivedRow) {
+  const qint64 heating = addItem(kArchived, u"供暖年费"_qs, "1000");
+  // An imported discount on an opening fee is taken back, its arrears with it.
+  const qint64 opening = addItem(kArchived, u"开户费"_qs, "300", "280");
+  db().exec(u"update 欠费明细表 set 优惠金额=:d where 编号=:n"_qs, {{u"d"_qs, m("20").toVariant()}, {u"n"_qs, opening}});
+
+  discount(kArchived, "0.1");
+  EXPECT_EQ(money(item(heating), u"欠费金额"), m("900"));
+  EXPECT_EQ(money(item(opening), u"优惠金额"), Money());
+  EXPECT_EQ(money(item(opening), u"欠费金额"), m("300"));
+  EXPECT_EQ(money(customer(kArchived), u"优惠比例"), m("0.1"));
+  EXPECT_EQ(money(customer(kArchived), u"优惠金额"), m("100"));
+  EXPECT_TRUE(customer(kCurrent).value(u"优惠比例"_qs).isNull());
+}
+
+TEST_P(DeskAdjustmentsTest, ReductionLowersTheItemsAndRaisesTheCustomersColumn) {
+  struct Case {
+    QString year;
+    QString feeName;
+    bool openingButton;
+    const char16_t* customerColumn;
+  };
+  const Case cases[] = {
+      {kCurrent, u"供暖年费"_qs, false, u"减免金额"},
+      {kCurrent, u"物业费"_qs, false, u"物业费减免"},
+      {kCurrent, u"开户费"_qs, true, u"开户减免"},
+      {kArchived, u"供暖年费"_qs, false, u"减免金额"},
+      {kArchived, u"物业费"_qs, false, u"物业费减免"},
+      {kArchived, u"开户费"_qs, true, u"开户减免"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year.toStdString() + " " + c.feeName.toStdString());
+    const qint64 number = addItem(c.year, c.feeName, "300");
+    const qint64 otherFee = addItem(c.year, u"停供费"_qs, "100");
+    const Money before = money(customer(c.year), c.customerColumn);
+    if (c.openingButton) addOpeningFeeReduction(db(), kAddress, c.year, kCurrent, m("50"));
+    else addItemReduction(db(), kAddress, c.year, c.feeName, kCurrent, m("50"));
+    EXPECT_EQ(money(item(number), u"欠费金额"), m("250"));
+    EXPECT_EQ(money(item(number), u"减免金额"), m("50"));
+    EXPECT_EQ(money(item(otherFee), u"欠费金额"), m("100"));
+    EXPECT_EQ(money(customer(c.year), c.customerColumn), before + m("50"));
+    db().exec(u"delete from 欠费明细表"_qs);
+  }
+  // Only the named column grew: three reductions of 50 on each row.
+  for (const QString& year : {kCurrent, kArchived}) {
+    EXPECT_EQ(money(customer(year), u"减免金额"), m("50"));
+    EXPECT_EQ(money(customer(year), u"物业费减免"), m("50"));
+    EXPECT_EQ(money(customer(year), u"开户减免"), m("50"));
+  }
+}
+
+TEST_P(DeskAdjustmentsTest, ReductionOfAnItemPaidMeanwhileWritesNothing) {
+  addItem(kCurrent, u"开户费"_qs, "300");
+  const QStringList before = everything();
+  EXPECT_THROW(addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("50")), DbError);
+  EXPECT_THROW(addOpeningFeeReduction(db(), kAddress, kArchived, kCurrent, m("50")), DbError);
+  EXPECT_EQ(everything(), before);
+}
+
+TEST_P(DeskAdjustmentsTest, FailureAfterTheItemsRollsThemBack) {
+  addItem(kCurrent, u"供暖年费"_qs, "2000");
+  addItem(kCurrent, u"物业费"_qs, "500");
+  // The customer row is written last; without its table that write fails.
+  db().exec(u"alter table 客户资料 rename to 客户资料_停用"_qs);
+  const auto items = [&] { return db().select(u"select * from 欠费明细表 order by 编号"_qs).rows; };
+  const auto before = items();
+  const std::function<void()> writes[] = {
+      [&] { discount(kCurrent, "0.03"); },
+      [&] { addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("50")); },
+  };
+  for (const auto& write : writes) {
+    EXPECT_THROW(write(), DbError);
+    EXPECT_EQ(items(), before);
+  }
+}
+
+HC_ON_BOTH_ENGINES(DeskAdjustmentsTest);
+
+}  // namespace
+}  // namespace hc
