@@ -201,8 +201,8 @@ void TFshoufei::loadItem(DeskItem item, LoadedBy by) {
     Edit21->setText(fresh.lateFee.toString());
     Edit13->setText(fresh.arrears.toString());
     showFocused(Edit7, Edit13->text());
-    if (fresh.itemRemoved) {
-      item_.reset();
+    if (fresh.itemRemoved || fresh.itemGone) {
+      item_.reset();  // settled by its late fee, or paid elsewhere meanwhile
     } else {
       item_->lateFee = fresh.lateFee;
       item_->arrears = fresh.arrears;

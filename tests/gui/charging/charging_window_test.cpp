@@ -191,6 +191,10 @@ TEST_P(ChargingWindowTest, TheRoadOfOnePaymentFromTheMainWindow) {
   EXPECT_EQ(arrearsOf(heating), Money::fromInteger(-1));  // settled and gone
   EXPECT_EQ(w.lastReceipt().amount, m("480.5"));
   EXPECT_EQ(w.lastReceipt().serialText, u"0000003"_qs);
+  ASSERT_EQ(output_.sent().size(), 2);  // previewed, the default print mode
+  const QString printed = test::RecordingReportOutput::texts(output_.sent().last().doc).join(u'|');
+  for (const QString& part : {u"张三"_qs, u"肆佰捌拾圆伍角"_qs, u"480.50"_qs, u"0000003"_qs})
+    EXPECT_TRUE(printed.contains(part)) << part.toStdString() << " in " << printed.toStdString();
   EXPECT_EQ(main_->householdIconIndex(row), 0);  // the opening fee is still owed
 
   // The opening fee split by method.
