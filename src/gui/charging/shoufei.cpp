@@ -66,6 +66,10 @@ TFshoufei::TFshoufei(Database& db, QString dataFolder, QWidget* parent)
   layout->addWidget(buildChargeGroup());
   layout->addWidget(buildButtonGroups());
 
+  // Enter in a box presses nothing: no button may charge, discount or reduce by accident.
+  for (QPushButton* b : {Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9})
+    b->setAutoDefault(false);
+
   connect(Button1, &QPushButton::clicked, this, &TFshoufei::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFshoufei::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
@@ -228,7 +232,6 @@ QWidget* TFshoufei::buildButtonGroups() {
   GroupBox2 = named(new QGroupBox(u"操作"_qs, bottom), "GroupBox2");
   Button2 = named(new QPushButton(u"确定"_qs, GroupBox2), "Button2");
   Button3 = named(new QPushButton(u"取消"_qs, GroupBox2), "Button3");
-  Button2->setAutoDefault(false);
   auto* actions = new QHBoxLayout(GroupBox2);
   actions->addStretch();
   actions->addWidget(Button2);

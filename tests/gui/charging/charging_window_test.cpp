@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -230,6 +231,12 @@ TEST_P(ChargingWindowTest, EachRefusalSaysWhyAndWritesNothing) {
   addItem(kZhang, u"开户费"_qs, "300");
   TFshoufei& w = open(kZhang);
   const QDate today = QDate::currentDate();
+  // Enter in the amount box presses no button (neither 选择客户 nor 优惠).
+  prompt_.clear();
+  EXPECT_FALSE(onModal<Tkehu_list>([&] { QTest::keyClick(w.Edit7, Qt::Key_Return); }, [](Tkehu_list&) {}));
+  EXPECT_TRUE(prompt_.texts().isEmpty());
+  EXPECT_TRUE(w.isVisible());
+
   const struct {
     std::function<void()> change;
     QString message;
