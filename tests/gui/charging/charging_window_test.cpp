@@ -281,7 +281,7 @@ TEST_P(ChargingWindowTest, EachRefusalSaysWhyAndWritesNothing) {
   EXPECT_EQ(arrearsOf(heating), m("980.5"));
 }
 
-TEST_P(ChargingWindowTest, AnItemChangedElsewhereIsReloadedNotCharged) {
+TEST_P(ChargingWindowTest, AChangedItemOrAFailingDatabaseChargesNothing) {
   const qint64 heating = addItem(kZhang, u"供暖年费"_qs, "980.5");
   TFshoufei& w = open(kZhang);
   ASSERT_EQ(w.Edit13->text(), u"980.5"_qs);
@@ -292,6 +292,18 @@ TEST_P(ChargingWindowTest, AnItemChangedElsewhereIsReloadedNotCharged) {
   EXPECT_EQ(w.Edit13->text(), u"900"_qs);
   EXPECT_EQ(payments(), 1);
   EXPECT_TRUE(w.Button2->isEnabled());
+
+  // A database failure rolls the payment back and leaves the window as it was.
+  db().exec(u"drop table 交费明细表"_qs);
+  w.Edit7->setText(u"100"_qs);
+  prompt_.clear();
+  w.Button2->click();
+  EXPECT_TRUE(prompt_.lastText().startsWith(u"交费失败,错误提示："_qs)) << prompt_.lastText().toStdString();
+  EXPECT_EQ(prompt_.messages().last().kind, test::ScriptedPrompt::Kind::Error);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.Button2->isEnabled());
+  EXPECT_EQ(w.Edit7->text(), u"100"_qs);
+  EXPECT_EQ(arrearsOf(heating), m("900"));
 }
 
 TEST_P(ChargingWindowTest, DiscountAndReductionsAdjustTheItemAndListOnlyIt) {
