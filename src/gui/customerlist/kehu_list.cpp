@@ -1,6 +1,7 @@
 #include "gui/customerlist/kehu_list.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,12 +19,14 @@
 
 #include "engine/access/login.h"
 #include "engine/access/rights.h"
+#include "engine/core/data_folder.h"
 #include "engine/core/session.h"
 #include "engine/customerlist/customer_deletes.h"
 #include "engine/customerlist/region_summary.h"
 #include "engine/customers/area_tree.h"
 #include "engine/masterdata/areas.h"
 #include "engine/masterdata/customer_types.h"
+#include "gui/customerlist/customer_list_printout.h"
 #include "gui/customerlist/kehu_list_columns.h"
 #include "gui/customers/kehu_add.h"
 #include "gui/customers/kehu_add_lishi.h"
@@ -308,7 +311,8 @@ void Tkehu_list::wireHandlers() {
   connect(Button8, &QPushButton::clicked, GroupBox3, &QWidget::hide);
   connect(Button15, &QPushButton::clicked, this, [this] { areaChange(DBGrid1); });
   connect(Button18, &QPushButton::clicked, this, [this] { areaChange(DBGridEh1); });
-  for (QPushButton* later : {Button26, Button24, Button25, Button6, Button7, Button19, Button20, Button23})
+  click(Button26, &Tkehu_list::Button26Click);
+  for (QPushButton* later : {Button24, Button25, Button6, Button7, Button19, Button20, Button23})
     click(later, &Tkehu_list::notYetOpen);
   connect(DBGrid1, &DataGrid::rowDoubleClicked, this, &Tkehu_list::DBGrid1DblClick);
   connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, &Tkehu_list::DBGridEh1DblClick);
@@ -578,6 +582,12 @@ void Tkehu_list::Button14Click() {
 void Tkehu_list::Button9Click() { exportGrid(DBGrid1, CustomerListExport::Current); }
 void Tkehu_list::Button21Click() { exportGrid(DBGridEh1, CustomerListExport::History); }
 void Tkehu_list::Button22Click() { exportGrid(DBGridEh2, CustomerListExport::Summary); }
+
+void Tkehu_list::Button26Click() {
+  const QString folder =
+      dataFolder_.isEmpty() ? DataFolder::resolve(QCoreApplication::arguments()).path() : dataFolder_;
+  printCustomerList(this, folder, *DBGrid1, windowTitle());
+}
 
 void Tkehu_list::exportGrid(const DataGrid* grid, CustomerListExport kind) {
   if (grid->rowCount() == 0) {

@@ -38,6 +38,9 @@ class Tkehu_list : public QDialog {
   // The row a double-click chose in a selection mode (empty before).
   QString chosenAddress() const { return chosenRow_.value(u"联系地址"_qs).toString(); }
   QVariantMap chosenRow() const { return chosenRow_; }
+  // The data folder whose edited printout templates win over the shipped ones;
+  // the program's own data folder unless set.
+  void setDataFolder(const QString& folder) { dataFolder_ = folder; }
 
   // What the show does before the window appears (FormShow): caption, rights,
   // the year, region and type boxes, the duplicate-address notice.
@@ -104,6 +107,7 @@ class Tkehu_list : public QDialog {
   void Button9Click();   // 导出当前年度
   void Button21Click();  // 导出历史
   void Button22Click();  // 导出汇总
+  void Button26Click();  // 打印
   void DBGrid1DblClick();
   void DBGridEh1DblClick();
 
@@ -132,6 +136,7 @@ class Tkehu_list : public QDialog {
 
   Database& db_;
   QString selectionMode_;
+  QString dataFolder_;
   QVariantMap chosenRow_;
   CustomerListFilter lastCurrentFilter_;
   HistoryListFilter lastHistoryFilter_;

@@ -24,12 +24,14 @@ struct ReportObject {
   double lineWidth = 0.2;  // millimetres, for lines, rectangles and box frames
   QString picture;         // a bare file name beside the template
   int boxes = 0;           // DigitBoxes: how many boxes, the last two for 角 and 分
+  bool operator==(const ReportObject&) const = default;
 };
 
 struct ReportBand {
   double height = 0;
   QList<ReportObject> objects;
   bool isEmpty() const { return objects.isEmpty() && height == 0; }
+  bool operator==(const ReportBand&) const = default;
 };
 
 struct ReportPage {
@@ -37,6 +39,7 @@ struct ReportPage {
   double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
   double contentWidth() const { return width - marginLeft - marginRight; }
   double contentHeight() const { return height - marginTop - marginBottom; }
+  bool operator==(const ReportPage&) const = default;
 };
 
 // A list report prints the title once, the column header at the top of every
@@ -44,6 +47,7 @@ struct ReportPage {
 // at the bottom of every page.
 struct ReportList {
   ReportBand title, header, detail, summary, footer;
+  bool operator==(const ReportList&) const = default;
 };
 
 struct ReportTemplate {
@@ -53,6 +57,7 @@ struct ReportTemplate {
   QList<ReportObject> objects;  // on every page
   bool hasList = false;
   ReportList list;
+  bool operator==(const ReportTemplate&) const = default;
 };
 
 }  // namespace hc
