@@ -6,19 +6,37 @@
 
 namespace hc::bench {
 
-// Seconds of the middle one of `repeats` runs of work(i): one slow run (a
-// cache, the scheduler) does not move the figure.
-template <typename Work>
-double medianSeconds(Work&& work, int repeats = 21) {
-  QList<qint64> times;
-  for (int i = 0; i < repeats; ++i) {
+// The times of repeated runs of one operation. Two operations compared with
+// each other can be timed in turns, so that a cache or file growing warm
+// during the runs favours neither.
+class Timings {
+ public:
+  template <typename Work>
+  void time(Work&& work) {
     QElapsedTimer timer;
     timer.start();
-    work(i);
-    times.append(timer.nsecsElapsed());
+    work();
+    nanoseconds_.append(timer.nsecsElapsed());
   }
-  std::sort(times.begin(), times.end());
-  return double(times[repeats / 2]) / 1e9;
+
+  // Seconds of the middle run: one slow run (a cache, the scheduler) does not move the figure.
+  double medianSeconds() const {
+    if (nanoseconds_.isEmpty()) return 0;
+    QList<qint64> sorted = nanoseconds_;
+    std::sort(sorted.begin(), sorted.end());
+    return double(sorted[sorted.size() / 2]) / 1e9;
+  }
+
+ private:
+  QList<qint64> nanoseconds_;
+};
+
+// Seconds of the middle one of `repeats` runs of work(i).
+template <typename Work>
+double medianSeconds(Work&& work, int repeats = 21) {
+  Timings timings;
+  for (int i = 0; i < repeats; ++i) timings.time([&] { work(i); });
+  return timings.medianSeconds();
 }
 
 }  // namespace hc::bench

@@ -5,6 +5,7 @@
 #include "customer_list_bench.h"
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
+#include "payment_bench.h"
 #include "save_customer_bench.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
@@ -42,6 +43,7 @@ QList<Scenario> registry() {
       {u"generate"_qs, generate, verifyCompany},
       customerTypeChangeScenario(),
       saveCustomerScenario(),
+      paymentScenario(),
       receiptPdfScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios();
