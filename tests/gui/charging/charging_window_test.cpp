@@ -112,6 +112,19 @@ class ChargingWindowTest : public test::SchemaTest {
     ADD_FAILURE() << "no item " << feeName.toStdString();
   }
 
+  // 选择客户: the customer list in its 交费 mode, the customer double-clicked there.
+  static bool chooseFromList(TFshoufei& w, const QString& address) {
+    return onModal<Tkehu_list>([&] { w.Button1->click(); },
+                               [&](Tkehu_list& list) {
+                                 EXPECT_EQ(list.selectionMode(), u"交费"_qs);
+                                 list.Button5Click();
+                                 for (int row = 0; row < list.DBGrid1->rowCount(); ++row)
+                                   if (list.DBGrid1->value(row, u"联系地址"_qs).toString() == address)
+                                     list.DBGrid1->setCurrentRow(row);
+                                 list.DBGrid1DblClick();
+                               });
+  }
+
   TFmain& openMain() {
     main_ = std::make_unique<TFmain>(dataModule());
     main_->prepareAfterLogin(false);
@@ -438,17 +451,7 @@ TEST_P(ChargingWindowTest, ACustomerChosenFromTheListIsLoadedWithoutReopening) {
   TFshoufei& w = open(kZhang);
   ASSERT_EQ(w.Edit14->text(), u"2026"_qs);
 
-  auto choose = [&](const QString& address) {
-    return onModal<Tkehu_list>([&] { w.Button1->click(); },
-                               [&](Tkehu_list& list) {
-                                 EXPECT_EQ(list.selectionMode(), u"交费"_qs);
-                                 list.Button5Click();
-                                 for (int row = 0; row < list.DBGrid1->rowCount(); ++row)
-                                   if (list.DBGrid1->value(row, u"联系地址"_qs).toString() == address)
-                                     list.DBGrid1->setCurrentRow(row);
-                                 list.DBGrid1DblClick();
-                               });
-  };
+  auto choose = [&](const QString& address) { return chooseFromList(w, address); };
   // Two items: the previous customer's item is not left chargeable.
   ASSERT_TRUE(choose(kLi));
   EXPECT_TRUE(w.isVisible());
@@ -501,6 +504,17 @@ TEST_P(ChargingWindowTest, LateFeesByDaysOverdueAreStoredAndShownAsStored) {
   EXPECT_EQ(arrearsOf(old), Money::fromInteger(-1));
   EXPECT_EQ(w.lastReceipt().lateFee, lateFee);
   EXPECT_EQ(w.lastReceipt().customerName, u"张三"_qs);
+
+  // A customer with one overdue item chosen from the list accrues its late fee at once.
+  const qint64 other = addItem(kLi, u"供暖年费"_qs, "300", u"1999"_qs);
+  TFshoufei& again = open(kZhang);
+  ASSERT_TRUE(chooseFromList(again, kLi));
+  const Money accrued = Money::fromRaw(
+      db().scalar(u"select 滞纳金 from 欠费明细表 where 编号=:n"_qs, {{u"n"_qs, other}}).toLongLong());
+  EXPECT_GT(accrued, Money());
+  EXPECT_EQ(again.Edit21->text(), accrued.toString());
+  EXPECT_EQ(again.Edit13->text(), arrearsOf(other).toString());
+  EXPECT_EQ(arrearsOf(other), m("300") + accrued);
 }
 
 }  // namespace
