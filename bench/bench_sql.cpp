@@ -8,6 +8,11 @@ QString isoDatePlusDays(const Dialect& dialect, const QString& isoDate, const QS
   return QStringLiteral("date(%1, '+' || CAST(%2 AS TEXT) || ' days')").arg(isoDate, days);
 }
 
+QString isoDaysBetween(const Dialect& dialect, const QString& fromDate, const QString& toDate) {
+  if (dialect.isPostgres()) return QStringLiteral("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(fromDate, toDate);
+  return QStringLiteral("CAST(julianday(%2) - julianday(%1) AS INTEGER)").arg(fromDate, toDate);
+}
+
 QString syncKeyGenerator(const Dialect& dialect, const QString& table, const QString& keyColumn) {
   if (!dialect.isPostgres()) return {};
   // Unquoted identifiers are folded to lower case by PostgreSQL.

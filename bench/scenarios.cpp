@@ -5,7 +5,9 @@
 #include "customer_list_bench.h"
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
+#include "ledger_bench.h"
 #include "payment_bench.h"
+#include "payment_season.h"
 #include "save_customer_bench.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
@@ -34,6 +36,23 @@ ScenarioResult generate(Database& db, const CompanyShape& shape, Stopwatch& watc
   return rowsWritten(db, generatedTables());
 }
 
+// The season the ledger benches read: three payments for every customer.
+int seasonPayments(const CompanyShape& shape) { return 3 * shape.customers; }
+
+ScenarioResult season(Database& db, const CompanyShape& shape, Stopwatch& watch) {
+  generateCompany(db, shape);
+  watch.time([&] { generatePaymentSeason(db, seasonPayments(shape)); });
+  return rowsWritten(db, {u"交费明细表"_qs});
+}
+
+Verdict verifySeason(Database& db, const CompanyShape& shape) {
+  QStringList failures = checkCompany(db, shape);
+  const qint64 payments = db.scalar(u"SELECT count(*) FROM 交费明细表"_qs).toLongLong();
+  if (payments != seasonPayments(shape))
+    failures.append(u"payments: %1, expected %2"_qs.arg(payments).arg(seasonPayments(shape)));
+  return {failures, companyFingerprint(db, shape)};
+}
+
 Verdict verifyCompany(Database& db, const CompanyShape& shape) {
   return {checkCompany(db, shape), companyFingerprint(db, shape)};
 }
@@ -41,10 +60,12 @@ Verdict verifyCompany(Database& db, const CompanyShape& shape) {
 QList<Scenario> registry() {
   QList<Scenario> all{
       {u"generate"_qs, generate, verifyCompany},
+      {u"payment-season"_qs, season, verifySeason},
       customerTypeChangeScenario(),
       saveCustomerScenario(),
       paymentScenario(),
       receiptPdfScenario(),
+      ledgerMonthScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios();
 }

@@ -44,3 +44,27 @@ INSERT INTO 命令表 VALUES ('2', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 单
 INSERT INTO 命令表 VALUES ('2', 'sql', 'DELETE FROM 登陆 a USING 登陆 b WHERE a.用户 = b.用户 AND b.id < a.id');
 INSERT INTO 命令表 VALUES ('2', 'sql', 'DROP INDEX IF EXISTS 登陆_用户');
 INSERT INTO 命令表 VALUES ('2', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 登陆_名称 ON 登陆 (用户)');
+
+-- 3: one prepaid balance per address, so a prepayment adds to the one row
+-- (rows that two workstations added at the same moment are summed into one;
+-- on PostgreSQL every copy takes the sum first, as an update moves a row).
+-- The discount staging table marks the rows already applied, so they are
+-- never applied twice, and finds its rows by address. SQLite cannot add a
+-- column only when missing, so there the table is copied into its new shape.
+INSERT INTO 命令表 VALUES ('3', 'access', 'UPDATE 预收剩余表 SET 剩余金额 = (SELECT sum(b.剩余金额) FROM 预收剩余表 b WHERE b.联系地址 = 预收剩余表.联系地址) WHERE rowid IN (SELECT min(rowid) FROM 预收剩余表 GROUP BY 联系地址 HAVING count(*) > 1)');
+INSERT INTO 命令表 VALUES ('3', 'access', 'DELETE FROM 预收剩余表 WHERE rowid NOT IN (SELECT min(rowid) FROM 预收剩余表 GROUP BY 联系地址)');
+INSERT INTO 命令表 VALUES ('3', 'access', 'DROP INDEX IF EXISTS 预收剩余表_地址');
+INSERT INTO 命令表 VALUES ('3', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 预收剩余表_地址 ON 预收剩余表 (联系地址)');
+INSERT INTO 命令表 VALUES ('3', 'access', 'CREATE TABLE IF NOT EXISTS 优惠减免临时表_新 (客户姓名 VARCHAR(50), 优惠比例 BIGINT, 优惠金额 BIGINT, 减免金额 BIGINT, 减免年度 VARCHAR(10), 联系地址 VARCHAR(255), 操作人 VARCHAR(50), EXCEL编号 INTEGER, 已生成 SMALLINT DEFAULT 0)');
+INSERT INTO 命令表 VALUES ('3', 'access', 'INSERT INTO 优惠减免临时表_新 (客户姓名, 优惠比例, 优惠金额, 减免金额, 减免年度, 联系地址, 操作人, EXCEL编号) SELECT 客户姓名, 优惠比例, 优惠金额, 减免金额, 减免年度, 联系地址, 操作人, EXCEL编号 FROM 优惠减免临时表');
+INSERT INTO 命令表 VALUES ('3', 'access', 'DROP TABLE 优惠减免临时表');
+INSERT INTO 命令表 VALUES ('3', 'access', 'ALTER TABLE 优惠减免临时表_新 RENAME TO 优惠减免临时表');
+INSERT INTO 命令表 VALUES ('3', 'access', 'CREATE INDEX IF NOT EXISTS 优惠减免临时表_操作人 ON 优惠减免临时表 (操作人)');
+INSERT INTO 命令表 VALUES ('3', 'access', 'CREATE INDEX IF NOT EXISTS 优惠减免临时表_地址 ON 优惠减免临时表 (联系地址)');
+
+INSERT INTO 命令表 VALUES ('3', 'sql', 'UPDATE 预收剩余表 a SET 剩余金额 = (SELECT sum(b.剩余金额) FROM 预收剩余表 b WHERE b.联系地址 = a.联系地址) WHERE EXISTS (SELECT 1 FROM 预收剩余表 b WHERE b.联系地址 = a.联系地址 AND b.ctid <> a.ctid)');
+INSERT INTO 命令表 VALUES ('3', 'sql', 'DELETE FROM 预收剩余表 a USING 预收剩余表 b WHERE a.联系地址 = b.联系地址 AND b.ctid < a.ctid');
+INSERT INTO 命令表 VALUES ('3', 'sql', 'DROP INDEX IF EXISTS 预收剩余表_地址');
+INSERT INTO 命令表 VALUES ('3', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 预收剩余表_地址 ON 预收剩余表 (联系地址)');
+INSERT INTO 命令表 VALUES ('3', 'sql', 'ALTER TABLE 优惠减免临时表 ADD COLUMN IF NOT EXISTS 已生成 SMALLINT DEFAULT 0');
+INSERT INTO 命令表 VALUES ('3', 'sql', 'CREATE INDEX IF NOT EXISTS 优惠减免临时表_地址 ON 优惠减免临时表 (联系地址)');

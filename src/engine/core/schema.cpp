@@ -103,7 +103,7 @@ QList<TableDef> buildTables() {
   t.append({u"预收剩余表"_qs, M,
             {text(u"联系地址", 255), text(u"客户姓名"), text(u"手工编码"), text(u"客户单位"), text(u"联系电话", 100),
              text(u"换热站"), text(u"小区名称"), text(u"大楼名称"), text(u"房间号码"), money(u"剩余金额")},
-            {index(u"预收剩余表_地址", {u"联系地址"_qs})}});
+            {uniqueIndex(u"预收剩余表_地址", {u"联系地址"_qs})}});
   t.append({u"面积变更记录"_qs, M,
             {text(u"姓名"), text(u"联系地址", 255), money(u"变更前面积"), money(u"变更后面积"), money(u"变更面积"),
              text(u"变更年度", 10), date(u"变更日期"), text(u"备注", 255)},
@@ -136,8 +136,8 @@ QList<TableDef> buildTables() {
             {index(u"欠费临时表_操作人", {u"操作人"_qs})}});
   t.append({u"优惠减免临时表"_qs, M,
             {text(u"客户姓名"), money(u"优惠比例"), money(u"优惠金额"), money(u"减免金额"), text(u"减免年度", 10),
-             text(u"联系地址", 255), text(u"操作人"), integer(u"EXCEL编号")},
-            {index(u"优惠减免临时表_操作人", {u"操作人"_qs})}});
+             text(u"联系地址", 255), text(u"操作人"), integer(u"EXCEL编号"), flag(u"已生成")},
+            {index(u"优惠减免临时表_操作人", {u"操作人"_qs}), index(u"优惠减免临时表_地址", {u"联系地址"_qs})}});
 
   // The workstation's scratch tables of summaries and imports.
   t.append({u"客户资料各区域汇总临时表"_qs, S,

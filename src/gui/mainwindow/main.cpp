@@ -40,6 +40,9 @@
 #include "gui/core/yunxing_rizhi.h"
 #include "gui/charging/shoufei.h"
 #include "gui/customerlist/open_customer_list.h"
+#include "gui/discounts/youhui_shezhi.h"
+#include "gui/prepay/yushou_shengyu_chaxun.h"
+#include "gui/ledger/shoufei_mingxi.h"
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
 #include "gui/mainwindow/main_menu.h"
@@ -347,6 +350,10 @@ void TFmain::wireEntries() {
   setEntryAction(u"N24"_qs, [this] { backup(); });
   setEntryAction(u"N28"_qs, [this] { openManual(); });
   setEntryAction(u"N33"_qs, [this] { remarkOwing(); });
+  setEntryAction(u"N45"_qs, [this] { TFyouhui_shezhi(dm_.main(), this).exec(); });
+  setEntryAction(u"N46"_qs, [this] { TFyushou_shengyu_chaxun(dm_.main(), this).exec(); });
+  setEntryAction(u"N17"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
+  setEntryAction(u"SpeedButton5"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);

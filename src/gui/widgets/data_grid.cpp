@@ -170,8 +170,9 @@ void DataGrid::setFooterSumColumns(const QStringList& columns) {
   refreshFooter();
 }
 
-void DataGrid::setFooterCountColumn(const QString& column) {
+void DataGrid::setFooterCountColumn(const QString& column, const QString& format) {
   footerCountColumn_ = column;
+  footerCountFormat_ = format;
   refreshFooter();
 }
 
@@ -201,7 +202,7 @@ void DataGrid::refreshFooter() {
     const QString name = model_->table().columns.at(source);
     const ColumnKind kind = model_->kind(source);
     if (name == footerCountColumn_)
-      cells.insert(column, {QString::number(rowCount()), right});
+      cells.insert(column, {QString(footerCountFormat_).replace(u'#', QString::number(rowCount())), right});
     else if (isFooterSumColumn(name) && (kind == ColumnKind::Money || kind == ColumnKind::Integer))
       cells.insert(column, {footerSum(name).toString(), right});
   }

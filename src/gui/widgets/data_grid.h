@@ -66,7 +66,8 @@ class DataGrid : public QWidget {
   // by default every money column.
   void setFooterSumColumns(const QStringList& columns);
   // A column whose footer cell shows the number of rows; empty for none.
-  void setFooterCountColumn(const QString& column);
+  // `format` puts the number in place of its "#" ("共#条记录").
+  void setFooterCountColumn(const QString& column, const QString& format = QStringLiteral("#"));
   // The footer row's background (the lists show their sums on yellow).
   void setFooterColor(const QColor& color);
   // A column whose title click does not sort.
@@ -118,6 +119,7 @@ class DataGrid : public QWidget {
   QSet<QString> unsortableColumns_;
   std::optional<QStringList> footerSumColumns_;
   QString footerCountColumn_;
+  QString footerCountFormat_ = QStringLiteral("#");
 };
 
 }  // namespace hc

@@ -34,12 +34,14 @@ class UniqueNamesUpgradeTest : public SchemaTest {
     return out;
   }
 
-  UpgradeResult upgrade() {
-    ConnectionSettings shipped;
-    shipped.file = QStringLiteral(HEATCHARGE_TEST_RESOURCE_DIR) + u"/buding.db"_qs;
-    shipped.readOnly = true;
-    return upgradeMainDatabase(db(), *Database::open(shipped));
+  static std::unique_ptr<Database> shipped() {
+    ConnectionSettings c;
+    c.file = QStringLiteral(HEATCHARGE_TEST_RESOURCE_DIR) + u"/buding.db"_qs;
+    c.readOnly = true;
+    return Database::open(c);
   }
+
+  UpgradeResult upgrade() { return upgradeMainDatabase(db(), *shipped()); }
 };
 
 TEST_P(UniqueNamesUpgradeTest, DuplicatesAreMergedIntoTheOldestRowThenTheNamesAreUnique) {
@@ -54,7 +56,7 @@ TEST_P(UniqueNamesUpgradeTest, DuplicatesAreMergedIntoTheOldestRowThenTheNamesAr
 
   const UpgradeResult result = upgrade();
   EXPECT_EQ(result.failed, 0);
-  EXPECT_EQ(db().scalar(u"select 版本号 from 版本号"_qs).toString(), u"2"_qs);
+  EXPECT_EQ(db().scalar(u"select 版本号 from 版本号"_qs).toString(), normaliseVersion(targetVersion(*shipped(), upgradeTargetWord(db()))));
 
   EXPECT_EQ(rows(u"select 区域, 排序编号 from 区域 order by 区域"_qs), (QStringList{u"一站|2"_qs, u"二站|3"_qs}));
   EXPECT_EQ(rows(u"select 供热站, 小区名称 from 小区信息 order by 供热站"_qs),

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/db/result_table.h"
+
+namespace hc {
+
+// Writes the ledger rows to an .xlsx workbook (sheet "收费明细"): the column
+// names in row 1, each row below with every value as text, amounts with two
+// decimals. Throws WorkbookError when the file cannot be written.
+void writeLedgerWorkbook(const QString& path, const ResultTable& rows);
+
+}  // namespace hc
