@@ -9,6 +9,7 @@
 #include "payment_bench.h"
 #include "payment_season.h"
 #include "save_customer_bench.h"
+#include "summaries_bench.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
 #include "receipt_pdf_bench.h"
@@ -67,7 +68,7 @@ QList<Scenario> registry() {
       receiptPdfScenario(),
       ledgerMonthScenario(),
   };
-  return all + workbookScenarios() + householdViewScenarios() + customerListScenarios();
+  return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios();
 }
 
 }  // namespace

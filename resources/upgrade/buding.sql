@@ -68,3 +68,10 @@ INSERT INTO 命令表 VALUES ('3', 'sql', 'DROP INDEX IF EXISTS 预收剩余表_
 INSERT INTO 命令表 VALUES ('3', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 预收剩余表_地址 ON 预收剩余表 (联系地址)');
 INSERT INTO 命令表 VALUES ('3', 'sql', 'ALTER TABLE 优惠减免临时表 ADD COLUMN IF NOT EXISTS 已生成 SMALLINT DEFAULT 0');
 INSERT INTO 命令表 VALUES ('3', 'sql', 'CREATE INDEX IF NOT EXISTS 优惠减免临时表_地址 ON 优惠减免临时表 (联系地址)');
+
+-- 4: the payments' year-and-district index also holds the amount, so the district
+-- summary of a year sums from the index alone.
+INSERT INTO 命令表 VALUES ('4', 'access', 'CREATE INDEX IF NOT EXISTS 交费明细表_年度区域金额 ON 交费明细表 (交费年度, 客户地区, 小区名称, 交费金额)');
+INSERT INTO 命令表 VALUES ('4', 'access', 'DROP INDEX IF EXISTS 交费明细表_年度区域');
+INSERT INTO 命令表 VALUES ('4', 'sql', 'CREATE INDEX IF NOT EXISTS 交费明细表_年度区域金额 ON 交费明细表 (交费年度, 客户地区, 小区名称, 交费金额)');
+INSERT INTO 命令表 VALUES ('4', 'sql', 'DROP INDEX IF EXISTS 交费明细表_年度区域');

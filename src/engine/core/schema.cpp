@@ -71,7 +71,8 @@ QList<TableDef> buildTables() {
             {uniqueIndex(u"交费明细表_流水号2", {u"流水号2"_qs}),
              index(u"交费明细表_地址年度", {u"联系地址"_qs, u"交费年度"_qs}),
              index(u"交费明细表_日期", {u"交费日期"_qs}),
-             index(u"交费明细表_年度区域", {u"交费年度"_qs, u"客户地区"_qs, u"小区名称"_qs})}});
+             // Covers the district summary of a year: its sums need no table row.
+             index(u"交费明细表_年度区域金额", {u"交费年度"_qs, u"客户地区"_qs, u"小区名称"_qs, u"交费金额"_qs})}});
 
   t.append({u"收费年度"_qs, M,
             {text(u"收费年度", 10), date(u"收费截止日期"), date(u"开始供暖时间"), date(u"结束供暖时间"),

@@ -48,6 +48,8 @@
 #include "gui/mainwindow/main_menu.h"
 #include "gui/masterdata/kehu_leixing.h"
 #include "gui/masterdata/qvyu_shezhi.h"
+#include "gui/summaries/shoufei_huizong.h"
+#include "gui/summaries/shoufei_huizong_ri.h"
 #include "gui/widgets/busy_work.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
@@ -354,6 +356,8 @@ void TFmain::wireEntries() {
   setEntryAction(u"N46"_qs, [this] { TFyushou_shengyu_chaxun(dm_.main(), this).exec(); });
   setEntryAction(u"N17"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
   setEntryAction(u"SpeedButton5"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
+  setEntryAction(u"N41"_qs, [this] { TFshoufei_huizong(dm_.main(), this).exec(); });
+  setEntryAction(u"N42"_qs, [this] { TFshoufei_huizong_ri(dm_.main(), this).exec(); });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);

@@ -3,6 +3,8 @@
 #include "platform/report/report_data.h"
 #include "platform/report/report_template.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QStringList>
 
@@ -19,6 +21,9 @@ struct PlacedObject {
 struct ReportDocument {
   ReportPage page;
   QString pictureFolder;
+  // Pictures the caller made (a chart), by the file name a picture object
+  // names; they win over files of the same name in pictureFolder.
+  QHash<QString, QImage> pictures;
   QList<QList<PlacedObject>> pages;
 };
 

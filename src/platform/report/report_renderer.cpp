@@ -40,8 +40,8 @@ QFont reportFont(double pointSize, bool bold) {
 
 class PagePainter {
  public:
-  PagePainter(QPainter& painter, const QString& pictureFolder, double dotsPerMm)
-      : p_(painter), folder_(pictureFolder), scale_(dotsPerMm) {}
+  PagePainter(QPainter& painter, const ReportDocument& doc, double dotsPerMm)
+      : p_(painter), folder_(doc.pictureFolder), pictures_(doc.pictures), scale_(dotsPerMm) {}
 
   void paint(const PlacedObject& placed) {
     const ReportObject& o = placed.object;
@@ -70,7 +70,7 @@ class PagePainter {
   }
 
   void picture(const QRectF& r, const QString& file) {
-    const QImage image(QDir(folder_).filePath(file));
+    const QImage image = pictures_.contains(file) ? pictures_.value(file) : QImage(QDir(folder_).filePath(file));
     if (image.isNull()) return;  // a missing picture leaves its place blank
     QSizeF size = image.size();
     size.scale(r.size(), Qt::KeepAspectRatio);
@@ -93,13 +93,14 @@ class PagePainter {
 
   QPainter& p_;
   QString folder_;
+  const QHash<QString, QImage>& pictures_;
   double scale_;
 };
 
 }  // namespace
 
 void paintReportPage(QPainter& painter, const ReportDocument& doc, int page, double dotsPerMm) {
-  PagePainter pagePainter(painter, doc.pictureFolder, dotsPerMm);
+  PagePainter pagePainter(painter, doc, dotsPerMm);
   for (const PlacedObject& o : doc.pages.at(page)) pagePainter.paint(o);
 }
 

@@ -146,5 +146,32 @@ TEST(ReportPdf, PaintsAPictureFromBesideTheTemplate) {
   EXPECT_EQ(page.pixelColor(35, 35), QColor(Qt::white));  // a missing picture leaves its place blank
 }
 
+// A picture the caller made (a chart) fills the object that names it, before any file of that name.
+TEST(ReportPdf, PaintsAPictureTheCallerGives) {
+  QTemporaryDir dir;
+  QImage stamp(20, 20, QImage::Format_RGB32);
+  stamp.fill(Qt::red);
+  ASSERT_TRUE(stamp.save(dir.filePath(QStringLiteral("章.png"))));
+  QFile json(dir.filePath(QStringLiteral("t.json")));
+  ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+  json.write(R"({"format":"heatcharge-report","version":1,"page":{"width":50,"height":50,"margins":{"left":0,"top":0,"right":0,"bottom":0}},
+    "objects":[{"type":"picture","x":10,"y":10,"width":20,"height":20,"file":"章.png"},
+               {"type":"picture","x":30,"y":30,"width":10,"height":10,"file":"图表.png"}]})");
+  json.close();
+  ReportDocument doc = layoutReport(loadReportTemplate(json.fileName()), {});
+  QImage blue(10, 10, QImage::Format_RGB32), green(10, 10, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  green.fill(Qt::green);
+  doc.pictures.insert(QStringLiteral("章.png"), blue);
+  doc.pictures.insert(QStringLiteral("图表.png"), green);
+  QImage page(50, 50, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  paintReportPage(painter, doc, 0, 1.0);
+  painter.end();
+  EXPECT_EQ(page.pixelColor(20, 20), QColor(Qt::blue));
+  EXPECT_EQ(page.pixelColor(35, 35), QColor(Qt::green));
+}
+
 }  // namespace
 }  // namespace hc
