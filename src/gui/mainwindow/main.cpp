@@ -41,8 +41,7 @@
 #include "gui/charging/weijiaofei_chengpi_zhuantinggong.h"
 #include "gui/charging/wuyefei_shengcheng.h"
 #include "gui/core/yunxing_rizhi.h"
-#include "gui/summaries/shoufei_huizong.h"
-#include "gui/summaries/shoufei_huizong_ri.h"
+#include "gui/charging/shoufei.h"
 #include "gui/customerlist/open_customer_list.h"
 #include "gui/discounts/youhui_shezhi.h"
 #include "gui/prepay/yushou_shengyu_chaxun.h"
@@ -52,6 +51,8 @@
 #include "gui/mainwindow/main_menu.h"
 #include "gui/masterdata/kehu_leixing.h"
 #include "gui/masterdata/qvyu_shezhi.h"
+#include "gui/summaries/shoufei_huizong.h"
+#include "gui/summaries/shoufei_huizong_ri.h"
 #include "gui/widgets/busy_work.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
@@ -411,7 +412,17 @@ void TFmain::charge() {
     Prompt::current().information(this, u"请先选择客户"_qs);
     return;
   }
-  notYetOpen();  // the charging window takes the address here
+  TFshoufei& window = chargingWindow();
+  window.openFor(selectedAddress());
+  window.exec();
+}
+
+TFshoufei& TFmain::chargingWindow() {
+  if (!chargingWindow_) {
+    chargingWindow_ = new TFshoufei(dm_.main(), dm_.folder().path(), this);
+    connect(chargingWindow_, &TFshoufei::paymentTaken, this, &TFmain::shuaxinmain);
+  }
+  return *chargingWindow_;
 }
 
 void TFmain::backup() {

@@ -27,6 +27,7 @@ namespace hc {
 class DataModule;
 class DataGrid;
 class HouseholdListModel;
+class TFshoufei;
 
 // The clerk's workplace: the area tree, the households of the chosen area as
 // icons or as a grid, the search panel, the status filters, the summaries, the
@@ -69,6 +70,9 @@ class TFmain : public QMainWindow {
   int householdIconIndex(int row) const;
   QString selectedAddress() const;  // empty when none is selected
   void selectHousehold(int row);
+
+  // The charging window (收费录入), made on first use and kept for the session.
+  TFshoufei& chargingWindow();
 
   // Registers what a menu entry or tool button does (later windows plug in here).
   void setEntryAction(const QString& name, std::function<void()> action);
@@ -120,6 +124,7 @@ class TFmain : public QMainWindow {
 
   DataModule& dm_;
   HouseholdListModel* households_;
+  TFshoufei* chargingWindow_ = nullptr;
   QMap<QString, std::function<void()>> entryActions_;
 };
 
