@@ -188,6 +188,11 @@ PaymentOutcome record(Database& db, const PaymentRequest& r, const PaymentSessio
 
 QString paymentSerialText(qint64 serial) { return u"%1"_qs.arg(serial, 7, 10, QLatin1Char('0')); }
 
+std::optional<QString> paymentRefusal(Database& db, const PaymentRequest& request, const PaymentSession& session) {
+  Money amount;
+  return checkRequest(db, request, session, &amount);
+}
+
 PaymentOutcome takePayment(Database& db, const PaymentRequest& r, const PaymentSession& s) {
   try {
     Money amount;

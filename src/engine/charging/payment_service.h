@@ -87,6 +87,11 @@ struct PaymentOutcome {
 // The serial number text: at least seven digits, zero-padded (42 -> 0000042).
 QString paymentSerialText(qint64 serial);
 
+// The checks takePayment runs first, in the clerk's order, without writing:
+// the window asks them before it opens the split by method. nullopt when the
+// request may be taken.
+std::optional<QString> paymentRefusal(Database& db, const PaymentRequest& request, const PaymentSession& session);
+
 // Takes one payment against one fee item (确定 of the charging window).
 //
 // The checks run first and in this order: the charge date's takings are not

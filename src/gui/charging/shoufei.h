@@ -117,7 +117,6 @@ class TFshoufei : public QDialog {
   void amountsEdited();
 
   // Payment (shoufei_payment.cpp).
-  std::optional<QString> refusalBeforeRecording();
   std::optional<PaymentRequest> readRequest();
   bool askSplit(PaymentRequest& request);
   void paymentRecorded(const PaymentRequest& request, const TakenPayment& taken);

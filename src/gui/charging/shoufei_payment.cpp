@@ -2,7 +2,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 #include "engine/core/session.h"
@@ -23,25 +22,16 @@ std::optional<Money> shownAmount(const QLineEdit* box, const QString& caption, Q
 
 }  // namespace
 
-// The checks before anything is asked or written, in the clerk's order. The
-// payment re-checks them under its lock.
-std::optional<QString> TFshoufei::refusalBeforeRecording() {
-  const QDate date = dp1->date();
-  if (isTakingsClosed(db_, date)) return QLocale().toString(date, QLocale::ShortFormat) + u"已经结账完毕，不能收费了"_qs;
-  const QDate today = QDate::currentDate();
-  if (date != today && date != today.addDays(1)) return u"收费日期超出限制"_qs;
-  const QString typed = Edit7->text().trimmed();
-  if ((typed.isEmpty() || typed == u"0") && Edit13->text() != u"0") return u"请填写收费金额！！"_qs;
-  QString refusal;
-  if (!typed.isEmpty() && !readAmountBox(Edit7, u"交费金额"_qs, &refusal)) return refusal;
-  if (Edit14->text().toInt() == 0 || !item_) return u"请在右侧选择具体收哪个欠费记录,[收费年度错误]"_qs;
-  return std::nullopt;
-}
-
 std::optional<PaymentRequest> TFshoufei::readRequest() {
   PaymentRequest r;
   QString refusal;
-  const bool openingFee = item_->isOpeningFee();
+  // A typing error in the amount is named by its field before the checks.
+  const QString typed = Edit7->text().trimmed();
+  if (!typed.isEmpty() && !readAmountBox(Edit7, u"交费金额"_qs, &refusal)) {
+    Prompt::current().warning(this, refusal);
+    return std::nullopt;
+  }
+  const bool openingFee = item_ && item_->isOpeningFee();
   const struct {
     const QLineEdit* box;
     QString caption;
@@ -72,7 +62,7 @@ std::optional<PaymentRequest> TFshoufei::readRequest() {
   r.customerType = Edit33->text();
   r.telephone = Edit2->text();
   r.mobile = Edit39->text();
-  r.itemNumber = item_->number;
+  r.itemNumber = item_ ? item_->number : 0;
   r.chargeYear = Edit14->text();
   r.amountText = Edit7->text().trimmed();
   r.chargeDate = dp1->date();
@@ -100,20 +90,20 @@ bool TFshoufei::askSplit(PaymentRequest& request) {
 }
 
 void TFshoufei::Button2Click() {
+  std::optional<PaymentRequest> request = readRequest();
+  if (!request) return;
+  const Session& s = session();
+  const PaymentSession payer{s.yonghuming, s.dangqian_niandu, QDate::currentDate()};
   std::optional<QString> refusal;
-  if (!showErrors(this, [&] { refusal = refusalBeforeRecording(); })) return;
+  if (!showErrors(this, [&] { refusal = paymentRefusal(db_, *request, payer); })) return;
   if (refusal) {
     Prompt::current().warning(this, *refusal);
     return;
   }
-  std::optional<PaymentRequest> request = readRequest();
-  if (!request) return;
-  if (session().shoukuan_fangshi == u"多种" && !askSplit(*request)) return;
+  if (s.shoukuan_fangshi == u"多种" && !askSplit(*request)) return;
 
   Button2->setEnabled(false);
-  const Session& s = session();
-  const PaymentOutcome outcome =
-      takePayment(db_, *request, PaymentSession{s.yonghuming, s.dangqian_niandu, QDate::currentDate()});
+  const PaymentOutcome outcome = takePayment(db_, *request, payer);
   switch (outcome.kind) {
     case PaymentOutcome::Kind::Taken:
       paymentRecorded(*request, *outcome.payment);
