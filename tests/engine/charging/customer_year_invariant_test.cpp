@@ -314,24 +314,34 @@ class CustomerYearInvariantTest : public test::DeskTest {
       const Money left = mod.fee - paid[key] - mod.discount - mod.reduction + mod.lateFee;
       if (!left.isZero()) out << name + u": settled, but %1 is not accounted for"_qs.arg(left.toString());
     }
+    // The customer rows of both years, by address + year.
+    QMap<QString, QVariantList> customers;
+    const QString columns = u"联系地址,已缴费用,物业费已收,是否欠费,是否欠开户费"_qs;
+    for (const QVariantList& r : db().select(u"select "_qs + columns + u" from 客户资料"_qs).rows)
+      customers[r[0].toString() + u'/' + kCurrent] = r;
+    for (const QVariantList& r : db().select(u"select "_qs + columns + u",年度 from 历史客户资料"_qs).rows)
+      customers[r[0].toString() + u'/' + r[5].toString()] = r;
     for (int i = 0; i < kCustomers; ++i) {
       for (const QString& year : years()) {
-        const QString a = address(i);
-        const QString key = a + u'/' + year;
-        const QVariantMap c = customerOfYear(a, year);
-        const QString name = u"customer %1 %2"_qs.arg(a, year);
-        if (money(c, u"已缴费用") != paidOfYear.value(key))
-          out << name + u": 已缴费用 %1, net payments %2"_qs.arg(money(c, u"已缴费用").toString(),
-                                                                   paidOfYear.value(key).toString());
-        if (year == kCurrent && money(c, u"物业费已收") != propertyOfYear.value(key))
-          out << name + u": 物业费已收 %1, net property payments %2"_qs.arg(money(c, u"物业费已收").toString(),
+        const QString key = address(i) + u'/' + year;
+        const QString name = u"customer "_qs + key;
+        if (!customers.contains(key)) {
+          out << name + u": row gone"_qs;
+          continue;
+        }
+        const QVariantList& c = customers[key];
+        const Money paidTotal = moneyOf(c[1]);
+        const Money propertyTotal = moneyOf(c[2]);
+        if (paidTotal != paidOfYear.value(key))
+          out << name + u": 已缴费用 %1, net payments %2"_qs.arg(paidTotal.toString(), paidOfYear.value(key).toString());
+        if (year == kCurrent && propertyTotal != propertyOfYear.value(key))
+          out << name + u": 物业费已收 %1, net property payments %2"_qs.arg(propertyTotal.toString(),
                                                                            propertyOfYear.value(key).toString());
-        if (c.value(u"是否欠费"_qs).toString() != yes(openOfYear.value(key) > 0))
-          out << name + u": 是否欠费 %1 with %2 open items"_qs.arg(c.value(u"是否欠费"_qs).toString())
-                            .arg(openOfYear.value(key));
-        if (c.value(u"是否欠开户费"_qs).toString() != yes(openingOfYear.value(key) > 0))
-          out << name + u": 是否欠开户费 %1 with %2 open opening-fee items"_qs.arg(
-                            c.value(u"是否欠开户费"_qs).toString()).arg(openingOfYear.value(key));
+        if (c[3].toString() != yes(openOfYear.value(key) > 0))
+          out << name + u": 是否欠费 %1 with %2 open items"_qs.arg(c[3].toString()).arg(openOfYear.value(key));
+        if (c[4].toString() != yes(openingOfYear.value(key) > 0))
+          out << name + u": 是否欠开户费 %1 with %2 open opening-fee items"_qs.arg(c[4].toString())
+                            .arg(openingOfYear.value(key));
       }
     }
     return out;
