@@ -82,9 +82,7 @@ void restoreItem(Database& db, const PaymentRow& r) {
     p.insert(c, r.value(c));
   p.insert(u"欠费金额"_qs, money(r, u"交费金额").toVariant());
   const PaymentRow settled = settlingPayment(db, r);
-  p.insert(u"减免金额"_qs, money(settled, u"减免金额").toVariant());
-  p.insert(u"优惠金额"_qs, money(settled, u"优惠金额").toVariant());
-  p.insert(u"优惠比例"_qs, money(settled, u"优惠比例").toVariant());
+  for (const QString& c : {u"减免金额"_qs, u"优惠金额"_qs, u"优惠比例"_qs}) p.insert(c, settled.value(c));
   p.insert(u"滞纳金"_qs, money(settled, u"滞纳罚金").toVariant());
   db.exec(u"insert into 欠费明细表 (联系地址,客户姓名,客户地区,小区名称,客户类型,交费年度,费用名称,费用金额,欠费金额,"
           "供热面积,供热标准,滞纳金,上次收取滞纳金,减免金额,优惠金额,优惠比例) values (:联系地址,:客户姓名,:客户地区,"

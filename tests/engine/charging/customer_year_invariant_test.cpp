@@ -144,13 +144,6 @@ class CustomerYearInvariantTest : public test::DeskTest {
         stale ? u" shown stale"_qs : QString());
     EXPECT_NE(out.kind, PaymentOutcome::Kind::Failed) << what.toStdString() << out.message.toStdString();
     EXPECT_EQ(out.taken(), !stale) << what.toStdString() << out.message.toStdString();
-    if (out.taken()) {
-      // The model keeps the adjustments of an item the payment settled.
-      ItemModel& mod = model_[{item->address, item->year, item->feeName}];
-      mod.discount = item->discountAmount;
-      mod.reduction = item->reduction;
-      mod.lateFee = item->lateFee;
-    }
     return what + (out.taken() ? u"taken"_qs : out.message);
   }
 
@@ -294,7 +287,7 @@ class CustomerYearInvariantTest : public test::DeskTest {
         out << name + u" was never generated"_qs;
         continue;
       }
-      ItemModel& mod = modelled->second;
+      ItemModel& mod = modelled->second;  // an open item shows its adjustments; kept for when it goes
       mod.discount = moneyOf(r[5]);
       mod.reduction = moneyOf(r[6]);
       mod.lateFee = moneyOf(r[7]);
