@@ -5,6 +5,7 @@
 #include "customer_list_bench.h"
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
+#include "late_fees_bench.h"
 #include "ledger_bench.h"
 #include "payment_bench.h"
 #include "payment_season.h"
@@ -65,6 +66,7 @@ QList<Scenario> registry() {
       customerTypeChangeScenario(),
       saveCustomerScenario(),
       paymentScenario(),
+      lateFeesScenario(),
       receiptPdfScenario(),
       ledgerMonthScenario(),
   };

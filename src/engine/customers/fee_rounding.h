@@ -44,6 +44,12 @@ QString roundedProductSql(const Dialect& dialect, const QString& a, const QStrin
 QString roundedPercentOfProductSql(const QString& a, const QString& b, const QString& percent,
                                    const QString& jisuan_jingdu);
 
+// SQL giving a × b × percent / 100 by the mode exactly as jingdu_chuli rounds
+// it ("取整" cuts the fraction off, "四舍五入" is sishe_wuru), in
+// ten-thousandths; the same limits as roundedPercentOfProductSql.
+QString percentOfProductByModeSql(const QString& a, const QString& b, const QString& percent,
+                                  const QString& jisuan_jingdu);
+
 // A money parameter in an expression of parameters only (PostgreSQL cannot
 // infer its type there).
 QString moneyParameter(const QString& name);

@@ -37,6 +37,9 @@
 #include "gui/access/caozuoyuan_list.h"
 #include "gui/access/xiugai_mima.h"
 #include "gui/core/lifecycle.h"
+#include "gui/charging/chengpi_zhinajin.h"
+#include "gui/charging/weijiaofei_chengpi_zhuantinggong.h"
+#include "gui/charging/wuyefei_shengcheng.h"
 #include "gui/core/yunxing_rizhi.h"
 #include "gui/summaries/shoufei_huizong.h"
 #include "gui/summaries/shoufei_huizong_ri.h"
@@ -351,6 +354,9 @@ void TFmain::wireEntries() {
   setEntryAction(u"N24"_qs, [this] { backup(); });
   setEntryAction(u"N28"_qs, [this] { openManual(); });
   setEntryAction(u"N33"_qs, [this] { remarkOwing(); });
+  setEntryAction(u"N35"_qs, [this] { TFchengpi_zhinajin(dm_.main(), this).exec(); });
+  setEntryAction(u"N47"_qs, [this] { TFUweijiaofei_chengpi_zhuantinggong(dm_.main(), this).exec(); });
+  setEntryAction(u"N50"_qs, [this] { TFwuyefei_shengcheng(dm_.main(), this).exec(); });
   setEntryAction(u"N45"_qs, [this] { TFyouhui_shezhi(dm_.main(), this).exec(); });
   setEntryAction(u"N46"_qs, [this] { TFyushou_shengyu_chaxun(dm_.main(), this).exec(); });
   setEntryAction(u"N17"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });

@@ -1,5 +1,8 @@
 #include "platform/db/dialect.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace hc {
 namespace {
 
@@ -44,6 +47,16 @@ QString Dialect::multiplyMoney(const QString& a, const QString& b, int decimals)
 
 QString Dialect::beginWrite() const {
   return isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QVariant Dialect::textListValue(const QStringList& texts) {
+  // A JSON array: every text arrives whole, quotes and all, in one bound value.
+  return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+}
+
+QString Dialect::textListSelect(const QString& parameter) const {
+  return isPostgres() ? QStringLiteral("select value from json_array_elements_text(CAST(:%1 AS json))").arg(parameter)
+                      : QStringLiteral("select value from json_each(:%1)").arg(parameter);
 }
 
 }  // namespace hc

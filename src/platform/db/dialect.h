@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 namespace hc {
 
@@ -35,6 +37,12 @@ class Dialect {
 
   // The statement that begins a write transaction holding the write lock at once.
   QString beginWrite() const;
+
+  // A list of texts bound as one parameter: textListValue makes its value, and
+  // textListSelect(name) selects one row per text, so `x in (<select>)` takes
+  // any number of keys in one statement.
+  static QVariant textListValue(const QStringList& texts);
+  QString textListSelect(const QString& parameter) const;
 
 
  private:

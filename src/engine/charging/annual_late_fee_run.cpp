@@ -1,0 +1,24 @@
+#include "engine/charging/annual_late_fee_run.h"
+
+#include "engine/charging/charging_desk.h"
+#include "platform/db/database.h"
+#include "platform/db/locked_write.h"
+
+namespace hc {
+
+bool beforePaymentDeadline(Database& db, const QString& year, const QDateTime& now) {
+  const std::optional<DeskYear> y = loadDeskYear(db, year);
+  return y && y->cutoff && daysOverdue(*y->cutoff, now) < 0;
+}
+
+int runAnnualLateFees(Database& db, const QString& year, const QString& currentYear,
+                      const LateFeeSettings& settings) {
+  int changed = 0;
+  writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
+    changed = applyAnnualLateFees(db, year, currentYear, settings);
+    return {};
+  });
+  return changed;
+}
+
+}  // namespace hc
