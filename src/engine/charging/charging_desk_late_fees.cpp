@@ -20,6 +20,17 @@ void execOnItem(Database& db, const QString& sql, QVariantMap params, const Desk
   if (db.exec(sql, params) != 1) throw DbError(u"欠费记录%1已不存在"_qs.arg(item.number), sql);
 }
 
+// A settled item no longer owes: as after a payment, the customer row of its
+// year stops owing the opening fee, and owing at all once nothing of the year is left.
+void clearFlagsOfSettledItem(Database& db, const DeskItem& item, const CustomerYearRow& customer) {
+  const QVariantMap no{{u"否"_qs, u"否"_qs}};
+  if (item.isOpeningFee()) updateCustomerYearRow(db, customer, u"是否欠开户费=:否"_qs, no);
+  const qint64 left = db.scalar(u"select count(*) from 欠费明细表 where 联系地址=:联系地址 and 交费年度=:交费年度"_qs,
+                                {{u"联系地址"_qs, item.address}, {u"交费年度"_qs, item.year}})
+                          .toLongLong();
+  if (left == 0) updateCustomerYearRow(db, customer, u"是否欠费=:否"_qs, no);
+}
+
 }  // namespace
 
 LateFeeRefresh refreshOnTheFlyLateFee(Database& db, const DeskItem& item, const ChargedItem& figures,
@@ -42,10 +53,11 @@ LateFeeRefresh refreshOnTheFlyLateFee(Database& db, const DeskItem& item, const 
     const LateFeeUpdate update = onTheFlyLateFee(fresh, cutoff, now, settings);
 
     const QString column = stored->isOpeningFee() ? u"开户滞纳金"_qs : u"滞纳金"_qs;
-    updateCustomerYearRow(db, customerYearRow(stored->address, stored->year, currentYear),
-                          column + u"=:滞纳金"_qs, {{u"滞纳金"_qs, update.lateFee.toVariant()}});
+    const CustomerYearRow customer = customerYearRow(stored->address, stored->year, currentYear);
+    updateCustomerYearRow(db, customer, column + u"=:滞纳金"_qs, {{u"滞纳金"_qs, update.lateFee.toVariant()}});
     if (update.arrears.isZero()) {
       execOnItem(db, u"delete from 欠费明细表 where 编号=:编号 and 联系地址=:联系地址"_qs, {}, *stored);
+      clearFlagsOfSettledItem(db, *stored, customer);
       result.itemRemoved = true;
     } else {
       execOnItem(db, u"update 欠费明细表 set 滞纳金=:滞纳金, 欠费金额=:欠费金额 where 编号=:编号 and 联系地址=:联系地址"_qs,

@@ -48,6 +48,21 @@ std::optional<QString> closedDayRefusal(Database& db, const QDate& day) {
   return QLocale().toString(day, QLocale::ShortFormat) + u"已经结账完毕，不能收费了"_qs;
 }
 
+// The payment that settled the item: a later standing payment of it, else
+// this one. Its reduction, discount and late fee are the item's last ones; an
+// earlier part payment only shows what they were then.
+PaymentRow settlingPayment(Database& db, const PaymentRow& r) {
+  const ResultTable later = db.select(
+      u"select 减免金额,优惠金额,优惠比例,滞纳罚金 from 交费明细表 where 联系地址=:联系地址 and 交费年度=:交费年度 "
+      "and 费用名称=:费用名称 and 流水号2>:流水号2 and "_qs + kNotMarked + u" order by 流水号2 desc limit 1"_qs,
+      {{u"联系地址"_qs, r[u"联系地址"_qs]}, {u"交费年度"_qs, r[u"交费年度"_qs]}, {u"费用名称"_qs, r[u"费用名称"_qs]},
+       {u"流水号2"_qs, r[u"流水号2"_qs]}});
+  if (later.rows.isEmpty()) return r;
+  PaymentRow row;
+  for (int i = 0; i < later.columns.size(); ++i) row.insert(later.columns[i], later.rows[0][i]);
+  return row;
+}
+
 // The fee item gets the amount back: the open item of the same customer, year
 // and fee is raised, or a settled one is made again as it was.
 void restoreItem(Database& db, const PaymentRow& r) {
@@ -63,11 +78,12 @@ void restoreItem(Database& db, const PaymentRow& r) {
   }
   QVariantMap p;
   for (const QString& c : {u"联系地址"_qs, u"客户姓名"_qs, u"客户地区"_qs, u"小区名称"_qs, u"客户类型"_qs, u"交费年度"_qs,
-                           u"费用名称"_qs, u"费用金额"_qs, u"供热面积"_qs, u"供热标准"_qs, u"减免金额"_qs, u"优惠金额"_qs,
-                           u"优惠比例"_qs})
+                           u"费用名称"_qs, u"费用金额"_qs, u"供热面积"_qs, u"供热标准"_qs})
     p.insert(c, r.value(c));
   p.insert(u"欠费金额"_qs, money(r, u"交费金额").toVariant());
-  p.insert(u"滞纳金"_qs, money(r, u"滞纳罚金").toVariant());
+  const PaymentRow settled = settlingPayment(db, r);
+  for (const QString& c : {u"减免金额"_qs, u"优惠金额"_qs, u"优惠比例"_qs}) p.insert(c, settled.value(c));
+  p.insert(u"滞纳金"_qs, money(settled, u"滞纳罚金").toVariant());
   db.exec(u"insert into 欠费明细表 (联系地址,客户姓名,客户地区,小区名称,客户类型,交费年度,费用名称,费用金额,欠费金额,"
           "供热面积,供热标准,滞纳金,上次收取滞纳金,减免金额,优惠金额,优惠比例) values (:联系地址,:客户姓名,:客户地区,"
           ":小区名称,:客户类型,:交费年度,:费用名称,:费用金额,:欠费金额,:供热面积,:供热标准,:滞纳金,:滞纳金,:减免金额,"

@@ -98,6 +98,23 @@ TEST_P(DeskLateFeesTest, ItemThatOwesNothingGoes) {
   EXPECT_TRUE(item(number).isEmpty());
 }
 
+TEST_P(DeskLateFeesTest, SettlingAnItemClearsTheOwingFlagsOfItsYearAsAPaymentDoes) {
+  db().exec(u"update 客户资料 set 是否欠费='是', 是否欠开户费='是'"_qs);
+  db().exec(u"update 历史客户资料 set 是否欠费='是', 是否欠开户费='是'"_qs);
+  for (const QString& year : {kCurrent, kArchived}) {
+    SCOPED_TRACE(year.toStdString());
+    const qint64 opening = addItem(year, u"开户费"_qs, "300", "0");
+    const qint64 heating = addItem(year, u"供暖年费"_qs, "2000", "0");
+    ASSERT_TRUE(refresh(opening, {m("0"), m("300"), {}, m("300"), {}}).itemRemoved);
+    EXPECT_EQ(customer(year).value(u"是否欠开户费"_qs).toString(), u"否"_qs);
+    EXPECT_EQ(customer(year).value(u"是否欠费"_qs).toString(), u"是"_qs);  // the heating fee still owes
+    ASSERT_TRUE(refresh(heating, {m("0"), m("2000"), {}, m("2000"), {}}).itemRemoved);
+    EXPECT_EQ(customer(year).value(u"是否欠费"_qs).toString(), u"否"_qs);
+  }
+  // The other year's row was left alone by each.
+  EXPECT_EQ(customer(kCurrent).value(u"是否欠费"_qs).toString(), u"否"_qs);
+}
+
 TEST_P(DeskLateFeesTest, NegativeArrearsAreLoggedWithTheCallersAction) {
   // L = 1.5 -> 1 (取整); arrears 300 + 1 − 400.
   const ChargedItem overReduced{m("300"), m("300"), {}, m("400"), {}};

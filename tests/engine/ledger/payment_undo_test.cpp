@@ -6,6 +6,7 @@
 
 #include <QMap>
 
+#include "engine/charging/charging_desk.h"
 #include "engine/charging/payment_service.h"
 #include "platform/db/advisory_lock.h"
 #include "platform/db/database.h"
@@ -187,6 +188,30 @@ TEST_P(PaymentUndoTest, DeletingTheOnlyPaymentOfTheYearClearsTheLastDateAndLogs)
   EXPECT_EQ(db().scalar(u"select count(*) from 交费明细表"_qs).toInt(), 0);
   EXPECT_EQ(row(u"select 备注 from 运行日志 where 行为='删除收费记录'"_qs)[u"备注"_qs].toString(),
             u"户1:2025年度供暖年费"_qs);
+}
+
+TEST_P(PaymentUndoTest, UndoingAnEarlierPartPaymentOfASettledItemBringsBackItsLastAdjustments) {
+  int n = 0;
+  for (const UndoAction action : {UndoAction::Delete, UndoAction::Reverse}) {
+    const QString address = u"户%1"_qs.arg(++n);
+    SCOPED_TRACE(address.toStdString());
+    addCustomer(address, kCurrent, u"供暖年费"_qs);
+    const qint64 early = pay(request(address, kCurrent, "300"));  // reduction 30 and late fee 5 then
+    addItemReduction(db(), address, kCurrent, u"供暖年费"_qs, kCurrent, m("20"));
+    db().exec(u"update 欠费明细表 set 滞纳金=:l, 欠费金额=欠费金额+:x where 联系地址=:a"_qs,  // the late fee rose by 3
+              {{u"a"_qs, address}, {u"l"_qs, raw("8")}, {u"x"_qs, raw("3")}});
+    PaymentRequest rest = request(address, kCurrent, "583.5");
+    rest.shownArrears = m("583.5");
+    rest.reduction = m("50");
+    rest.lateFee = m("8");
+    pay(rest);  // settles the item
+    ASSERT_TRUE(undoBy(action, db(), early).done());
+    const QVariantMap item = row(u"select * from 欠费明细表 where 联系地址=:a"_qs, {{u"a"_qs, address}});
+    EXPECT_EQ(Money::fromRaw(item[u"欠费金额"_qs].toLongLong()), m("300"));
+    EXPECT_EQ(Money::fromRaw(item[u"减免金额"_qs].toLongLong()), m("50"));
+    EXPECT_EQ(Money::fromRaw(item[u"滞纳金"_qs].toLongLong()), m("8"));
+    EXPECT_EQ(Money::fromRaw(item[u"优惠金额"_qs].toLongLong()), m("50"));
+  }
 }
 
 TEST_P(PaymentUndoTest, RowsThatCannotBeUndoneAreRefusedUntouched) {
