@@ -1,14 +1,13 @@
 #include "engine/charging/payment_service.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QMap>
 #include <algorithm>
 
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
+#include "support/crashing_child.h"
 #include "support/fixtures.h"
 
 namespace hc {
@@ -278,22 +277,9 @@ TEST_P(PaymentServiceTest, CrashAtAnyStatementLeavesTheStateBeforeOrAfter) {
   int crashesBefore = 0;
   for (int n = 1;; ++n) {
     ASSERT_LT(n, 100) << "the payment never finished";
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int code = 2;
-      try {
-        auto child = testDatabase().connect();
-        Database::exitAfterStatements(n);
-        code = takePayment(*child, r, kSession).taken() ? 0 : 1;
-      } catch (...) {
-      }
-      _exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "statement " << n;
-    const int code = WEXITSTATUS(status);
+    const int code = runInCrashingChild(testDatabase(), n, [&](Database& child) {
+      return takePayment(child, r, kSession).taken();
+    });
     ASSERT_TRUE(code == 0 || code == Database::kFaultExitCode) << "statement " << n << " exit " << code;
 
     auto reopened = testDatabase().connect();

@@ -1,8 +1,6 @@
 #include "engine/ledger/payment_undo.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QMap>
 
@@ -11,6 +9,7 @@
 #include "platform/db/advisory_lock.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
+#include "support/crashing_child.h"
 #include "support/fixtures.h"
 #include "support/other_workstation.h"
 
@@ -310,22 +309,9 @@ TEST_P(PaymentUndoTest, CrashAtAnyStatementLeavesTheStateBeforeOrAfter) {
     int crashesBefore = 0;
     for (int n = 1;; ++n) {
       ASSERT_LT(n, 100) << "the undo never finished";
-      const pid_t pid = fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        int code = 2;
-        try {
-          auto child = testDatabase().connect();
-          Database::exitAfterStatements(n);
-          code = undoBy(action, *child, number).done() ? 0 : 1;
-        } catch (...) {
-        }
-        _exit(code);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(pid, &status, 0), pid);
-      ASSERT_TRUE(WIFEXITED(status)) << "statement " << n;
-      const int code = WEXITSTATUS(status);
+      const int code = runInCrashingChild(testDatabase(), n, [&](Database& child) {
+        return undoBy(action, child, number).done();
+      });
       ASSERT_TRUE(code == 0 || code == Database::kFaultExitCode) << "statement " << n << " exit " << code;
 
       auto reopened = testDatabase().connect();
