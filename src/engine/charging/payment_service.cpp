@@ -1,9 +1,9 @@
 #include "engine/charging/payment_service.h"
 
-#include <QLocale>
 #include <QVariantMap>
 #include <variant>
 
+#include "engine/charging/takings_rules.h"
 #include "engine/core/run_log.h"
 #include "engine/customers/fee_rules.h"
 #include "platform/db/advisory_lock.h"
@@ -20,14 +20,6 @@ using Kind = PaymentOutcome::Kind;
 
 
 PaymentOutcome refusal(Kind kind, const QString& message) { return {kind, message, std::nullopt}; }
-
-std::optional<QString> closedDayRefusal(Database& db, const QDate& chargeDate) {
-  const qint64 closed = db.scalar(u"select count(*) from 每日结账记录 where 结账日期=:结账日期"_qs,
-                                  {{u"结账日期"_qs, isoDate(chargeDate)}})
-                            .toLongLong();
-  if (closed == 0) return std::nullopt;
-  return QLocale().toString(chargeDate, QLocale::ShortFormat) + u"已经结账完毕，不能收费了"_qs;
-}
 
 // The amount the clerk means, or the refusal of it. A split's total is the amount.
 std::variant<Money, QString> readAmount(const PaymentRequest& r) {
@@ -150,8 +142,7 @@ PaymentOutcome record(Database& db, const PaymentRequest& r, const PaymentSessio
   const bool full = settles(amount, r.shownArrears);
   const Money paid = full ? r.shownArrears : amount;
   const Money arrearsAfter = r.shownArrears - paid;
-  const qint64 serial =
-      db.scalar(u"select coalesce(max(流水号2),0) from 交费明细表"_qs).toLongLong() + 1;
+  const qint64 serial = nextSerialNumber(db);
 
   insertPaymentRow(db, r, feeName, paid, arrearsAfter, serial, s);
   const CustomerRow customer = customerRow(r.address, r.chargeYear, s);

@@ -1,8 +1,8 @@
 #include "engine/ledger/payment_undo.h"
 
-#include <QLocale>
 #include <QVariantMap>
 
+#include "engine/charging/takings_rules.h"
 #include "engine/charging/charging_desk.h"
 #include "engine/charging/payment_service.h"
 #include "engine/core/run_log.h"
@@ -41,11 +41,6 @@ std::optional<PaymentRow> readPayment(Database& db, qint64 number) {
 QString text(const PaymentRow& r, const char16_t* column) { return r.value(QString::fromUtf16(column)).toString(); }
 Money money(const PaymentRow& r, const char16_t* column) {
   return Money::fromRaw(r.value(QString::fromUtf16(column)).toLongLong());  // an empty amount counts as 0
-}
-
-std::optional<QString> closedDayRefusal(Database& db, const QDate& day) {
-  if (!isTakingsClosed(db, day)) return std::nullopt;
-  return QLocale().toString(day, QLocale::ShortFormat) + u"已经结账完毕，不能收费了"_qs;
 }
 
 // The payment that settled the item: a later standing payment of it, else
@@ -121,7 +116,7 @@ void lowerCustomerTotals(Database& db, const PaymentRow& r, const UndoSession& s
 }
 
 qint64 insertReversingRow(Database& db, const PaymentRow& r, const UndoSession& s) {
-  const qint64 serial = db.scalar(u"select coalesce(max(流水号2),0) from 交费明细表"_qs).toLongLong() + 1;
+  const qint64 serial = nextSerialNumber(db);
   QVariantMap p;
   for (const QString& c : {u"联系地址"_qs, u"客户姓名"_qs, u"交费年度"_qs, u"客户地区"_qs, u"供热面积"_qs, u"费用名称"_qs,
                            u"优惠比例"_qs, u"优惠金额"_qs, u"供热标准"_qs, u"滞纳罚金"_qs, u"费用金额"_qs, u"小区名称"_qs,

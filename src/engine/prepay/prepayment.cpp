@@ -1,7 +1,7 @@
 #include "engine/prepay/prepayment.h"
 
-#include <QLocale>
 
+#include "engine/charging/takings_rules.h"
 #include "engine/charging/amount_in_capitals.h"
 #include "engine/charging/charging_desk.h"
 #include "engine/charging/payment_service.h"
@@ -22,11 +22,6 @@ PrepaymentOutcome refusal(Kind kind, const QString& message) {
   out.kind = kind;
   out.message = message;
   return out;
-}
-
-std::optional<QString> closedDayRefusal(Database& db, const QDate& day) {
-  if (!isTakingsClosed(db, day)) return std::nullopt;
-  return QLocale().toString(day, QLocale::ShortFormat) + u"已经结账完毕，不能收费了"_qs;
 }
 
 // The checks before anything is written, in the clerk's order.
@@ -99,7 +94,7 @@ PrepaymentOutcome record(Database& db, const PrepaymentRequest& r, Money amount,
   if (db.scalar(u"select count(*) from 客户资料 where 联系地址=:联系地址"_qs, {{u"联系地址"_qs, r.address}}).toLongLong() == 0)
     return refusal(Kind::Refused, u"客户资料中找不到联系地址为“%1”的客户"_qs.arg(r.address));
 
-  const qint64 serial = db.scalar(u"select coalesce(max(流水号2),0) from 交费明细表"_qs).toLongLong() + 1;
+  const qint64 serial = nextSerialNumber(db);
   insertPaymentRow(db, r, amount, serial, operatorName);
   addToBalance(db, r, amount);
   const Money balance = Money::fromRaw(
