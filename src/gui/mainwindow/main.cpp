@@ -38,6 +38,8 @@
 #include "gui/access/xiugai_mima.h"
 #include "gui/core/lifecycle.h"
 #include "gui/charging/chengpi_zhinajin.h"
+#include "gui/customerlist/biangeng_chaxun.h"
+#include "gui/customerlist/xinkaihu_chaxun.h"
 #include "gui/charging/weijiaofei_chengpi_zhuantinggong.h"
 #include "gui/charging/wuyefei_shengcheng.h"
 #include "gui/core/yunxing_rizhi.h"
@@ -361,6 +363,8 @@ void TFmain::wireEntries() {
   setEntryAction(u"N45"_qs, [this] { TFyouhui_shezhi(dm_.main(), this).exec(); });
   setEntryAction(u"N46"_qs, [this] { TFyushou_shengyu_chaxun(dm_.main(), this).exec(); });
   setEntryAction(u"N17"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
+  setEntryAction(u"N34"_qs, [this] { TFxinkaihu_chaxun(dm_.main(), this).exec(); });
+  setEntryAction(u"N36"_qs, [this] { TFbiangeng_chaxun(dm_.main(), this).exec(); });
   setEntryAction(u"SpeedButton5"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
   setEntryAction(u"N41"_qs, [this] { TFshoufei_huizong(dm_.main(), this).exec(); });
   setEntryAction(u"N42"_qs, [this] { TFshoufei_huizong_ri(dm_.main(), this).exec(); });
