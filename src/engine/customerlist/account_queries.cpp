@@ -30,12 +30,6 @@ WorkbookCellKind cellKind(ColumnKind kind) {
 
 }  // namespace
 
-std::optional<QString> checkDayRange(const DayRange& range) {
-  if (!range.from.isValid() || !range.to.isValid()) return u"请选择起止日期"_qs;
-  if (range.to < range.from) return u"结束日期不能早于开始日期"_qs;
-  return std::nullopt;
-}
-
 QStringList archivedYears(Database& db, const QString& currentYear) {
   const ResultTable t = db.select(u"select 收费年度 from 收费年度 where 收费年度<>:收费年度 order by 收费年度 desc"_qs,
                                   {{u"收费年度"_qs, currentYear}});

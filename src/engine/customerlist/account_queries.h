@@ -5,20 +5,13 @@
 #include <QStringList>
 #include <optional>
 
+#include "engine/core/day_range.h"
 #include "platform/db/result_table.h"
 #include "platform/money/money.h"
 
 namespace hc {
 
 class Database;
-
-// A range of days, both ends included.
-struct DayRange {
-  QDate from, to;
-};
-
-// Why the range cannot run (a date missing, the end before the start), or nothing.
-std::optional<QString> checkDayRange(const DayRange& range);
 
 // The charge years of 收费年度 other than the current one, newest first: the
 // archived years a query can look into.

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "engine/summaries/day_range.h"
+#include "engine/core/day_range.h"
 #include "platform/db/result_table.h"
 
 namespace hc {

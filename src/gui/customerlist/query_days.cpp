@@ -20,7 +20,7 @@ bool checkedDays(QWidget* window, const QCheckBox* box, const QDateEdit* from, c
   days->reset();
   if (!box->isChecked()) return true;
   const DayRange range{from->date(), to->date()};
-  if (auto refused = checkDayRange(range)) {
+  if (auto refused = dayRangeRefusal(range)) {
     Prompt::current().warning(window, *refused);
     return false;
   }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "engine/summaries/day_range.h"
+#include "engine/core/day_range.h"
 #include "engine/summaries/summary_workbook.h"
 #include "gui/summaries/takings_chart.h"
 #include "platform/db/result_table.h"

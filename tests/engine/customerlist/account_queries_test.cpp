@@ -96,9 +96,9 @@ TEST_P(AccountQueriesTest, AreaChangesByYearDaysAndExactName) {
 }
 
 TEST(DayRangeCheck, EndBeforeStartAndMissingDatesAreRefused) {
-  EXPECT_EQ(checkDayRange({QDate(2026, 11, 2), QDate(2026, 11, 1)}), u"结束日期不能早于开始日期"_qs);
-  EXPECT_TRUE(checkDayRange({QDate(), QDate(2026, 11, 1)}).has_value());
-  EXPECT_FALSE(checkDayRange({QDate(2026, 11, 1), QDate(2026, 11, 1)}).has_value());
+  EXPECT_EQ(dayRangeRefusal({QDate(2026, 11, 2), QDate(2026, 11, 1)}), u"结束日期不能早于开始日期"_qs);
+  EXPECT_TRUE(dayRangeRefusal({QDate(), QDate(2026, 11, 1)}).has_value());
+  EXPECT_FALSE(dayRangeRefusal({QDate(2026, 11, 1), QDate(2026, 11, 1)}).has_value());
 }
 
 TEST_P(AccountQueriesTest, ExportWritesTheChosenColumnsWithAmountsAsNumbers) {

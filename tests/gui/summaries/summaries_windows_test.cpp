@@ -156,14 +156,14 @@ TEST_P(SummariesWindowsTest, ARangeEndingBeforeItStartsIsRefusedInBothWindows) {
   open<TFshoufei_huizong>();
   setDays(QDate(2026, 11, 3), QDate(2026, 11, 2));
   click("Button1");
-  EXPECT_EQ(prompt_.texts(Kind::Warning), QStringList{u"结束日期不能早于开始日期，请重新选择收费时间"_qs});
+  EXPECT_EQ(prompt_.texts(Kind::Warning), QStringList{u"结束日期不能早于开始日期"_qs});
   EXPECT_EQ(child<DataGrid>("DBGridEh1")->rowCount(), 0);
 
   prompt_.clear();
   open<TFshoufei_huizong_ri>();
   setDays(QDate(2026, 11, 3), QDate(2026, 11, 2));
   click("Button1");
-  EXPECT_EQ(prompt_.texts(Kind::Warning), QStringList{u"结束日期不能早于开始日期，请重新选择收费时间"_qs});
+  EXPECT_EQ(prompt_.texts(Kind::Warning), QStringList{u"结束日期不能早于开始日期"_qs});
 }
 
 TEST_P(SummariesWindowsTest, DailyTakingsShowTheChartExportAndPrintWithIt) {

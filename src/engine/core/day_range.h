@@ -6,13 +6,14 @@
 
 namespace hc {
 
-// A range of charge days, both ends included.
+// A range of days a query looks at, both ends included.
 struct DayRange {
   QDate from;
   QDate to;
 };
 
-// The refusal of a range whose end lies before its start; nullopt when it is usable.
+// Why the range cannot run (a date missing, the end before the start); nullopt
+// when it is usable.
 std::optional<QString> dayRangeRefusal(const DayRange& range);
 
 }  // namespace hc
