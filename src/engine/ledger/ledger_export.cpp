@@ -16,13 +16,17 @@ QString amountText(Money m) {
 }  // namespace
 
 void writeLedgerWorkbook(const QString& path, const ResultTable& rows) {
+  writeTableWorkbook(path, rows, u"交费明细表"_qs, u"收费明细"_qs);
+}
+
+void writeTableWorkbook(const QString& path, const ResultTable& rows, const QString& table, const QString& sheet) {
   QList<WorkbookColumn> columns;
   QList<bool> isMoney;
   for (const QString& c : rows.columns) {
     columns.append({c, WorkbookCellKind::Text, 0});
-    isMoney.append(columnKind(u"交费明细表"_qs, c) == ColumnKind::Money);
+    isMoney.append(columnKind(table, c) == ColumnKind::Money);
   }
-  WorkbookWriter writer(path, columns, u"收费明细"_qs);
+  WorkbookWriter writer(path, columns, sheet);
   for (const QVariantList& row : rows.rows) {
     QVariantList texts;
     for (int i = 0; i < row.size(); ++i) {

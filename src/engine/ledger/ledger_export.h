@@ -11,4 +11,8 @@ namespace hc {
 // decimals. Throws WorkbookError when the file cannot be written.
 void writeLedgerWorkbook(const QString& path, const ResultTable& rows);
 
+// The same for rows of `table` on a sheet named `sheet`: amounts of its money
+// columns with two decimals, everything else as it is.
+void writeTableWorkbook(const QString& path, const ResultTable& rows, const QString& table, const QString& sheet);
+
 }  // namespace hc

@@ -14,8 +14,12 @@
 namespace hc {
 
 void printLedgerList(QWidget* parent, const QString& dataFolder, const DataGrid& grid, const QString& dayinMoshi) {
+  printGridList(parent, dataFolder, grid, dayinMoshi, kLedgerListTemplate, u"收费明细表"_qs);
+}
+
+void printGridList(QWidget* parent, const QString& dataFolder, const DataGrid& grid, const QString& dayinMoshi,
+                   const QString& templateName, const QString& title) {
   const Session& s = session();
-  const QString title = u"收费明细表"_qs;
   const QVariantMap values{
       {u"公司名称"_qs, s.gongsi_quancheng.isEmpty() ? s.gongsi_jiancheng : s.gongsi_quancheng},
       {u"标题"_qs, title},
@@ -24,7 +28,7 @@ void printLedgerList(QWidget* parent, const QString& dataFolder, const DataGrid&
   };
   ReportDocument doc;
   try {
-    const LoadedTemplate loaded = loadTemplate(dataFolder, kLedgerListTemplate);
+    const LoadedTemplate loaded = loadTemplate(dataFolder, templateName);
     if (!loaded.warning.isEmpty()) Prompt::current().warning(parent, loaded.warning);
     // The grid's rows in the order shown, amounts exact so the summary's sums are.
     doc = layoutReport(loaded.tmpl, ReportData{reportVariablesFrom(values), customerListRows(grid)});

@@ -16,4 +16,8 @@ inline const QString kLedgerListTemplate = QStringLiteral("收费明细.json");
 // the preview. Problems are said through Prompt.
 void printLedgerList(QWidget* parent, const QString& dataFolder, const DataGrid& grid, const QString& dayinMoshi);
 
+// The same for any list template, with `title` as the report's 标题.
+void printGridList(QWidget* parent, const QString& dataFolder, const DataGrid& grid, const QString& dayinMoshi,
+                   const QString& templateName, const QString& title);
+
 }  // namespace hc

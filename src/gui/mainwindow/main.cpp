@@ -36,6 +36,8 @@
 #include "gui/access/apply_rights.h"
 #include "gui/access/caozuoyuan_list.h"
 #include "gui/access/xiugai_mima.h"
+#include "gui/arrears/jiezhi_chakan.h"
+#include "gui/arrears/lishi_qianfei.h"
 #include "gui/core/lifecycle.h"
 #include "gui/charging/chengpi_zhinajin.h"
 #include "gui/customerlist/biangeng_chaxun.h"
@@ -368,6 +370,8 @@ void TFmain::wireEntries() {
   setEntryAction(u"SpeedButton5"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });
   setEntryAction(u"N41"_qs, [this] { TFshoufei_huizong(dm_.main(), this).exec(); });
   setEntryAction(u"N42"_qs, [this] { TFshoufei_huizong_ri(dm_.main(), this).exec(); });
+  setEntryAction(u"N16"_qs, [this] { showHistoricArrears(this, dm_.main(), dm_.folder().path()); });
+  setEntryAction(u"N37"_qs, [this] { TFjiezhi_chakan(dm_.main(), this).exec(); });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);
