@@ -14,6 +14,7 @@
 #include "gui/charging/shoufei.h"
 #include "gui/customers/kehu_add2.h"
 #include "gui/mainwindow/main.h"
+#include "gui/prepay/yushou_gongnuanfei.h"
 #include "gui/widgets/data_grid.h"
 #include "platform/db/database.h"
 #include "platform/db/iso_date.h"
@@ -112,7 +113,7 @@ TEST_P(CustomerCardWindowTest, OpensFromAHouseholdWithItsItemsAndLeadsToCharging
   EXPECT_TRUE(charged);
 }
 
-TEST_P(CustomerCardWindowTest, ArchivedYearCardAndChargingRefusedWithoutItems) {
+TEST_P(CustomerCardWindowTest, ArchivedYearCardRefusesChargingWithoutItemsAndOpensPrepayment) {
   TFshoufei charging(db(), dataModule().folder().path());
   TFgenggai_zhuangtai card(db(), charging, dataModule().folder().path());
   card.openFor(kLi, u"2025"_qs);
@@ -122,6 +123,11 @@ TEST_P(CustomerCardWindowTest, ArchivedYearCardAndChargingRefusedWithoutItems) {
   EXPECT_EQ(card.DBGridEh2->rowCount(), 1);  // the payment of 2026 shows in every year's card
   EXPECT_FALSE(test::onModal<TFshoufei>([&] { card.SpeedButton1->click(); }, [](TFshoufei&) {}));
   EXPECT_EQ(prompt_.lastText(), u"没有欠费记录"_qs);
+  EXPECT_TRUE(test::onModal<TFyushou_gongnuanfei>([&] { card.SpeedButton3->click(); },
+                                                  [](TFyushou_gongnuanfei& prepay) {
+                                                    EXPECT_EQ(prepay.Edit3->text(), kLi);
+                                                    EXPECT_EQ(prepay.Edit1->text(), u"李四"_qs);
+                                                  }));
 
   session().dangqian_niandu.clear();
   card.openFor(kLi, u"2025"_qs);
