@@ -27,6 +27,7 @@ namespace hc {
 class DataModule;
 class DataGrid;
 class HouseholdListModel;
+class TFgenggai_zhuangtai;
 class TFshoufei;
 
 // The clerk's workplace: the area tree, the households of the chosen area as
@@ -73,6 +74,8 @@ class TFmain : public QMainWindow {
 
   // The charging window (收费录入), made on first use and kept for the session.
   TFshoufei& chargingWindow();
+  // The customer card (更改状态) of a double-clicked household, made on first use.
+  TFgenggai_zhuangtai& customerCard();
 
   // Registers what a menu entry or tool button does (later windows plug in here).
   void setEntryAction(const QString& name, std::function<void()> action);
@@ -125,6 +128,7 @@ class TFmain : public QMainWindow {
   DataModule& dm_;
   HouseholdListModel* households_;
   TFshoufei* chargingWindow_ = nullptr;
+  TFgenggai_zhuangtai* customerCard_ = nullptr;
   QMap<QString, std::function<void()>> entryActions_;
 };
 

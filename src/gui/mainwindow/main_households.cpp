@@ -12,6 +12,7 @@
 #include "engine/core/data_module.h"
 #include "engine/core/session.h"
 #include "engine/customers/area_tree.h"
+#include "gui/customers/genggai_zhuangtai.h"
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
 #include "gui/mainwindow/main.h"
@@ -227,7 +228,17 @@ void TFmain::showDetail() {
 
 void TFmain::openHousehold(const QString& address) {
   if (address.isEmpty()) return;
-  Prompt::current().information(this, u"此功能尚未开放"_qs);  // the status-change window takes the address here
+  TFgenggai_zhuangtai& card = customerCard();
+  card.openFor(address, ComboBox1->currentText());
+  card.exec();
+}
+
+TFgenggai_zhuangtai& TFmain::customerCard() {
+  if (!customerCard_) {
+    customerCard_ = new TFgenggai_zhuangtai(dm_.main(), chargingWindow(), dm_.folder().path(), this);
+    connect(customerCard_, &TFgenggai_zhuangtai::customerChanged, this, &TFmain::shuaxinmain);
+  }
+  return *customerCard_;
 }
 
 int TFmain::householdCount() const { return int(households_->items().size()); }
