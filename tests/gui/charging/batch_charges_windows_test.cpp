@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "engine/core/session.h"
@@ -16,6 +14,7 @@
 #include "gui/charging/wuyefei_shengcheng.h"
 #include "gui/mainwindow/main.h"
 #include "platform/db/database.h"
+#include "support/modal_poll.h"
 #include "support/company_fixture.h"
 #include "support/fixtures.h"
 #include "support/scripted_prompt.h"
@@ -165,20 +164,8 @@ TEST_P(BatchChargesWindowsTest, TheMenuEntriesOpenTheirWindows) {
                                       std::pair{"N50", "TFwuyefei_shengcheng"}}) {
     SCOPED_TRACE(entry);
     QString opened;
-    QTimer poll;
-    poll.setInterval(10);
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog && ++tries < 300) return;
-      poll.stop();
-      if (!dialog) return;
-      opened = dialog->objectName();
-      dialog->reject();
-    });
-    poll.start();
-    main.item(QString::fromLatin1(entry))->trigger();
-    poll.stop();
+    onModal<QDialog>([&] { main.item(QString::fromLatin1(entry))->trigger(); },
+                     [&](QDialog& dialog) { opened = dialog.objectName(); });
     EXPECT_EQ(opened, QString::fromLatin1(window));
   }
 }

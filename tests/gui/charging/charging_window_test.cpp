@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
@@ -22,6 +20,7 @@
 #include "gui/mainwindow/main.h"
 #include "gui/widgets/data_grid.h"
 #include "platform/db/database.h"
+#include "support/modal_poll.h"
 #include "support/company_fixture.h"
 #include "support/fixtures.h"
 #include "support/mouse_events.h"
@@ -38,28 +37,7 @@ QVariant raw(const char* text) { return QVariant::fromValue(m(text).raw()); }
 const QString kZhang = u"幸福小区 1号楼-1单元-101"_qs;
 const QString kLi = u"幸福小区 1号楼-1单元-102"_qs;
 
-// Runs `act`, which opens a modal window of type W, and `script` on that
-// window once it shows; a window the script leaves open is cancelled.
-template <typename W>
-bool onModal(const std::function<void()>& act, const std::function<void(W&)>& script) {
-  bool ran = false;
-  QTimer poll;
-  poll.setInterval(10);
-  int tries = 0;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (!w && ++tries < 300) return;
-    poll.stop();
-    if (!w) return;
-    ran = true;
-    script(*w);
-    if (w->isVisible()) w->reject();
-  });
-  poll.start();
-  act();
-  poll.stop();
-  return ran;
-}
+using test::onModal;
 
 class ChargingWindowTest : public test::SchemaTest {
  protected:

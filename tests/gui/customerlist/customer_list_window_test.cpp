@@ -3,7 +3,6 @@
 #include <functional>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "gui/widgets/workbook_export.h"
 #include "platform/db/database.h"
 #include "platform/workbook/workbook_reader.h"
+#include "support/modal_poll.h"
 #include "support/company_fixture.h"
 #include "support/fixtures.h"
 #include "support/mouse_events.h"
@@ -92,21 +92,10 @@ class CustomerListWindowTest : public SchemaTest {
   // window as soon as it shows; the address it showed.
   QString editorAddressOn(const std::function<void()>& act) {
     QString address = u"(not opened)"_qs;
-    QTimer poll;
-    poll.setInterval(10);
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* editor = qobject_cast<Tkehu_add*>(QApplication::activeModalWidget());
-      if (!editor && ++tries < 300) return;  // not open yet
-      poll.stop();
-      if (!editor) return;
-      address = editor->DBEdit7->text();
-      editorAddressEnabled_ = editor->DBEdit7->isEnabled();
-      editor->reject();
+    onModal<Tkehu_add>(act, [&](Tkehu_add& editor) {
+      address = editor.DBEdit7->text();
+      editorAddressEnabled_ = editor.DBEdit7->isEnabled();
     });
-    poll.start();
-    act();
-    poll.stop();
     return address;
   }
 

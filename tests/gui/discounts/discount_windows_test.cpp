@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 
 #include "engine/core/session.h"
@@ -16,6 +14,7 @@
 #include "gui/widgets/data_grid.h"
 #include "platform/db/database.h"
 #include "platform/workbook/workbook_writer.h"
+#include "support/modal_poll.h"
 #include "support/fixtures.h"
 #include "support/scripted_prompt.h"
 
@@ -36,22 +35,7 @@ void click(QWidget* parent, const char* button) { child<QPushButton>(parent, but
 // closes it); false when no T opened.
 template <typename T>
 bool onModal(const std::function<void()>& act, const std::function<void(T*)>& handle) {
-  bool seen = false;
-  int tries = 0;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!dialog && ++tries < 300) return;
-    poll.stop();
-    if (!dialog) return;
-    seen = true;
-    handle(dialog);
-  });
-  poll.start();
-  act();
-  poll.stop();
-  return seen;
+  return test::onModal<T>(act, [&](T& dialog) { handle(&dialog); });
 }
 
 class DiscountWindowsTest : public SchemaTest {

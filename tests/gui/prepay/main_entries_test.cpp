@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
-#include <QTimer>
 #include <functional>
 
 #include "engine/core/session.h"
@@ -11,6 +9,7 @@
 #include "gui/discounts/youhui_shezhi.h"
 #include "gui/mainwindow/main.h"
 #include "gui/prepay/yushou_shengyu_chaxun.h"
+#include "support/modal_poll.h"
 #include "support/fixtures.h"
 #include "support/scripted_prompt.h"
 
@@ -20,20 +19,7 @@ namespace {
 // The class name of the modal window `act` opened (closed at once); empty when none did.
 QString modalOpenedBy(const std::function<void()>& act) {
   QString opened;
-  int tries = 0;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog && ++tries < 300) return;
-    poll.stop();
-    if (!dialog) return;
-    opened = QString::fromLatin1(dialog->metaObject()->className());
-    dialog->reject();
-  });
-  poll.start();
-  act();
-  poll.stop();
+  onModal<QDialog>(act, [&](QDialog& dialog) { opened = QString::fromLatin1(dialog.metaObject()->className()); });
   return opened;
 }
 

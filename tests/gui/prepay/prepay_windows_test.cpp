@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QTimer>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +13,7 @@
 #include "gui/prepay/yushou_shengyu_chaxun.h"
 #include "gui/widgets/data_grid.h"
 #include "platform/db/database.h"
+#include "support/modal_poll.h"
 #include "support/fixtures.h"
 #include "support/recording_report_output.h"
 #include "support/scripted_prompt.h"
@@ -103,22 +102,13 @@ TEST_P(PrepayWindowsTest, ACustomerChosenFromTheListFillsTheWindow) {
   TFyushou_gongnuanfei window(db());
   window.show();
   QString mode;
-  int tries = 0;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* list = qobject_cast<Tkehu_list*>(QApplication::activeModalWidget());
-    if (!list && ++tries < 300) return;
-    poll.stop();
-    if (!list) return;
-    mode = list->selectionMode();
-    list->Button5Click();
-    list->DBGrid1->setCurrentRow(0);
-    list->DBGrid1DblClick();
-  });
-  poll.start();
-  click(&window, "Button1");
-  poll.stop();
+  onModal<Tkehu_list>([&] { click(&window, "Button1"); },
+                      [&](Tkehu_list& list) {
+                        mode = list.selectionMode();
+                        list.Button5Click();
+                        list.DBGrid1->setCurrentRow(0);
+                        list.DBGrid1DblClick();
+                      });
   EXPECT_EQ(mode, u"预收"_qs);
   EXPECT_EQ(text(&window, "Edit3"), kAddress);
   EXPECT_EQ(text(&window, "Edit1"), u"王秀兰"_qs);
