@@ -28,6 +28,7 @@
 #include "engine/masterdata/customer_types.h"
 #include "gui/customerlist/customer_list_printout.h"
 #include "gui/customerlist/kehu_list_columns.h"
+#include "gui/customers/dizhi_biangeng.h"
 #include "gui/customers/kehu_add.h"
 #include "gui/customers/kehu_add_lishi.h"
 #include "gui/widgets/data_grid.h"
@@ -326,7 +327,7 @@ void Tkehu_list::wireHandlers() {
   connect(N2, &QAction::triggered, this, [this] {
     if (Button15->isEnabled()) areaChange(DBGrid1);
   });
-  connect(N1, &QAction::triggered, this, &Tkehu_list::notYetOpen);
+  connect(N1, &QAction::triggered, this, &Tkehu_list::addressChange);
   connect(EXCEL1, &QAction::triggered, this, &Tkehu_list::notYetOpen);
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
     if (PageControl1->widget(index) == TabSheet3) Button27Click();
@@ -610,6 +611,16 @@ void Tkehu_list::exportGrid(const DataGrid* grid, CustomerListExport kind) {
 void Tkehu_list::areaChange(const DataGrid* grid) {
   if (grid->rowCount() == 0) return;
   notYetOpen();  // the area-change window takes the row here
+}
+
+void Tkehu_list::addressChange() {
+  const QVariantMap row = currentRowOf(DBGrid1);
+  if (row.isEmpty()) return;
+  const QString address = row.value(u"联系地址"_qs).toString();
+  TFdizhi_biangeng change(db_, this);
+  change.setAddresses(address, address);
+  change.exec();
+  Button5Click();
 }
 
 void Tkehu_list::DBGrid1DblClick() {

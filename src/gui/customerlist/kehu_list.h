@@ -131,6 +131,8 @@ class Tkehu_list : public QDialog {
   QVariantMap currentRowOf(const DataGrid* grid) const;
   void exportGrid(const DataGrid* grid, CustomerListExport kind);
   void areaChange(const DataGrid* grid);
+  // N1: the address change of the current row, then the search again.
+  void addressChange();
   // Functions that land with later windows.
   void notYetOpen();
 

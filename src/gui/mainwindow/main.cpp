@@ -47,6 +47,7 @@
 #include "gui/core/yunxing_rizhi.h"
 #include "gui/charging/shoufei.h"
 #include "gui/customerlist/open_customer_list.h"
+#include "gui/customers/dizhi_biangeng.h"
 #include "gui/discounts/youhui_shezhi.h"
 #include "gui/prepay/yushou_shengyu_chaxun.h"
 #include "gui/ledger/shoufei_mingxi.h"
@@ -335,6 +336,7 @@ void TFmain::runEntry(const QString& name) {
 
 void TFmain::wireEntries() {
   setEntryAction(u"N44"_qs, [this] { TFyunxing_rizhi(dm_.main(), this).exec(); });
+  setEntryAction(u"N38"_qs, [this] { TFdizhi_biangeng(dm_.main(), this).exec(); });
   setEntryAction(u"SpeedButton1"_qs, [this] { reconnectServer(this, dm_); });
   setEntryAction(u"N23"_qs, [this] { Txiugai_mima(dm_.main(), this).exec(); });
   setEntryAction(u"N18"_qs, [this] {
