@@ -15,10 +15,12 @@
 #include <QTreeWidget>
 
 #include "engine/core/session.h"
+#include "gui/customers/dizhi_biangeng.h"
 #include "gui/widgets/data_grid.h"
 #include "platform/db/database.h"
 #include "support/company_fixture.h"
 #include "support/fixtures.h"
+#include "support/modal_poll.h"
 #include "support/scripted_prompt.h"
 
 namespace hc {
@@ -196,8 +198,7 @@ TEST_P(MainWindowTest, ChargingEntryAndHidingRules) {
   TFmain& other = open();
   EXPECT_FALSE(other.header(u"N27"_qs)->menuAction()->isVisible());
   EXPECT_TRUE(other.item(u"N48"_qs)->isVisible());
-  other.item(u"N38"_qs)->trigger();
-  EXPECT_EQ(prompt_.lastText(), u"此功能尚未开放"_qs);
+  EXPECT_TRUE(test::onModal<TFdizhi_biangeng>([&] { other.item(u"N38"_qs)->trigger(); }, [](TFdizhi_biangeng&) {}));
 }
 
 TEST_P(MainWindowTest, RemarkingOwingCustomers) {
