@@ -16,9 +16,11 @@
 #include "engine/core/session.h"
 #include "engine/ledger/ledger_export.h"
 #include "gui/ledger/ledger_printout.h"
+#include "gui/widgets/checked_filter.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
@@ -27,23 +29,6 @@ namespace hc {
 namespace {
 
 const QString kArrearsListTemplate = u"欠费明细表.json"_qs;
-
-std::optional<QString> checkedText(const QCheckBox* box, const QString& text) {
-  if (!box->isChecked()) return std::nullopt;
-  return text;
-}
-
-// Runs a database read for the window; a failure is shown and gives false.
-template <class Work>
-bool showingFailure(QWidget* parent, Work&& work) {
-  try {
-    work();
-    return true;
-  } catch (const DbError& e) {
-    Prompt::current().error(parent, e.message());
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -135,7 +120,7 @@ void TFlishi_qianfei::buildGrids() {
 }
 
 void TFlishi_qianfei::fillChoices() {
-  showingFailure(this, [this] {
+  showErrors(this, [this] {
     const ArrearsChoices choices = arrearsChoices(db_);
     const QList<QPair<QComboBox*, QStringList>> lists{{ComboBox1, choices.years},     {ComboBox3, choices.regions},
                                                       {ComboBox4, choices.districts}, {ComboBox5, choices.buildings},
@@ -163,7 +148,7 @@ ArrearsFilter TFlishi_qianfei::filterFromControls() const {
 
 void TFlishi_qianfei::Button1Click() {
   const ArrearsFilter f = filterFromControls();
-  showingFailure(this, [&] { DBGridEh1->setData(arrearsRows(db_, f, session().dangqian_niandu)); });
+  showErrors(this, [&] { DBGridEh1->setData(arrearsRows(db_, f, session().dangqian_niandu)); });
 }
 
 void TFlishi_qianfei::Button2Click() {
@@ -193,7 +178,7 @@ void TFlishi_qianfei::Button5Click() {
 }
 
 void TFlishi_qianfei::showYearTotals() {
-  showingFailure(this, [this] {
+  showErrors(this, [this] {
     ResultTable t;
     t.columns = QStringList{u"交费年度"_qs, u"欠费金额"_qs};
     for (const YearArrears& y : arrearsPerYear(db_)) t.rows.append(QVariantList{y.year, y.owed.toVariant()});

@@ -12,6 +12,7 @@
 
 #include "engine/customerlist/account_queries.h"
 #include "gui/customerlist/query_days.h"
+#include "gui/widgets/checked_filter.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/show_errors.h"
@@ -22,11 +23,6 @@ namespace {
 
 const QStringList kColumns{u"变更年度"_qs,   u"变更日期"_qs,   u"姓名"_qs,     u"联系地址"_qs,
                            u"变更前面积"_qs, u"变更后面积"_qs, u"变更面积"_qs, u"备注"_qs};
-
-std::optional<QString> checkedText(const QCheckBox* box, const QString& text) {
-  if (!box->isChecked()) return std::nullopt;
-  return text;
-}
 
 }  // namespace
 

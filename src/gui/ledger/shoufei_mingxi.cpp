@@ -22,9 +22,11 @@
 #include "engine/ledger/ledger_receipt.h"
 #include "gui/ledger/ledger_printout.h"
 #include "gui/report/receipt_printing.h"
+#include "gui/widgets/checked_filter.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
@@ -40,23 +42,6 @@ const QStringList kDetailColumns{
     u"红字反冲"_qs, u"协议增加"_qs, u"计量退减"_qs};
 const QStringList kSummaryColumns{u"交费年度"_qs, u"费用名称"_qs, u"客户地区"_qs, u"供热面积"_qs, u"联系地址"_qs,
                                   u"客户姓名"_qs, u"优惠比例"_qs, u"优惠金额"_qs, u"交费总额"_qs};
-
-std::optional<QString> checkedText(const QCheckBox* box, const QString& text) {
-  if (!box->isChecked()) return std::nullopt;
-  return text;
-}
-
-// Runs a database read for the window; a failure is shown and gives false.
-template <class Work>
-bool showingFailure(QWidget* parent, Work&& work) {
-  try {
-    work();
-    return true;
-  } catch (const DbError& e) {
-    Prompt::current().error(parent, e.message());
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -185,7 +170,7 @@ void TFshoufei_mingxi::buildGrids() {
 }
 
 void TFshoufei_mingxi::fillChoices() {
-  showingFailure(this, [this] {
+  showErrors(this, [this] {
     const LedgerChoices choices = ledgerChoices(db_);
     ComboBox4->clear();
     ComboBox4->addItems(choices.years);
@@ -200,7 +185,7 @@ void TFshoufei_mingxi::fillChoices() {
 }
 
 void TFshoufei_mingxi::ComboBox5Change() {
-  showingFailure(this, [this] {
+  showErrors(this, [this] {
     ComboBox6->clear();
     if (!ComboBox5->currentText().isEmpty()) ComboBox6->addItems(buildingsOf(db_, ComboBox5->currentText()));
   });
@@ -232,7 +217,7 @@ void TFshoufei_mingxi::Button1Click() {
     Prompt::current().warning(this, *refused);
     return;
   }
-  showingFailure(this, [&] {
+  showErrors(this, [&] {
     LedgerRows rows = ledgerRows(db_, f);
     ResultTable summary = ledgerSummary(db_, f);
     DBGridEh1->setData(std::move(rows.rows));
@@ -256,7 +241,7 @@ void TFshoufei_mingxi::Button4Click() {
   const qint64 number = selectedPayment();
   if (number == 0) return;
   std::optional<ReceiptFacts> facts;
-  if (!showingFailure(this, [&] { facts = ledgerReceiptFacts(db_, session(), number); })) return;
+  if (!showErrors(this, [&] { facts = ledgerReceiptFacts(db_, session(), number); })) return;
   if (!facts) {
     Prompt::current().warning(this, u"该收费记录已经不存在，请重新查询"_qs);
     return;
@@ -296,7 +281,7 @@ void TFshoufei_mingxi::undoSelected(UndoAction action) {
 void TFshoufei_mingxi::Button6Click() {
   const QString year = ComboBox4->currentText().trimmed();
   if (year.isEmpty()) return;
-  showingFailure(this, [&] { DBGridEh1->setData(paymentsOfDeletedCustomers(db_, year, session().dangqian_niandu)); });
+  showErrors(this, [&] { DBGridEh1->setData(paymentsOfDeletedCustomers(db_, year, session().dangqian_niandu)); });
 }
 
 void showLedger(QWidget* owner, Database& db, const QString& dataFolder) {
