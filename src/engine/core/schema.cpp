@@ -107,7 +107,7 @@ QList<TableDef> buildTables() {
             {uniqueIndex(u"预收剩余表_地址", {u"联系地址"_qs})}});
   t.append({u"面积变更记录"_qs, M,
             {text(u"姓名"), text(u"联系地址", 255), money(u"变更前面积"), money(u"变更后面积"), money(u"变更面积"),
-             text(u"变更年度", 10), date(u"变更日期"), text(u"备注", 255)},
+             text(u"变更年度", 10), dateTime(u"变更日期"), text(u"备注", 255), key(u"Id")},
             {index(u"面积变更记录_地址", {u"联系地址"_qs}), index(u"面积变更记录_年度", {u"变更年度"_qs})}});
   t.append({u"登陆"_qs, M,
             {key(u"id"), text(u"用户"), text(u"密码", 255), text(u"权限"), text(u"right1", 100),

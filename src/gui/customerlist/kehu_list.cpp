@@ -31,6 +31,7 @@
 #include "gui/customers/dizhi_biangeng.h"
 #include "gui/customers/kehu_add.h"
 #include "gui/customers/kehu_add_lishi.h"
+#include "gui/customers/mianji_biangeng.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
@@ -363,7 +364,7 @@ void Tkehu_list::applyRights() {
       {1, 7, &Tkehu_list::Button4},   {1, 7, &Tkehu_list::Button2},  {1, 8, &Tkehu_list::Button14},
       {1, 8, &Tkehu_list::Button12},  {1, 9, &Tkehu_list::Button1},  {1, 9, &Tkehu_list::Button6},
       {1, 10, &Tkehu_list::Button11}, {1, 10, &Tkehu_list::Button20}, {1, 11, &Tkehu_list::Button23},
-      {1, 11, &Tkehu_list::Button24}, {2, 3, &Tkehu_list::Button15},
+      {1, 11, &Tkehu_list::Button24}, {2, 3, &Tkehu_list::Button15}, {2, 3, &Tkehu_list::Button18},
   };
   for (const ButtonRight& r : rights) (this->*r.button)->setEnabled(hasRight(session(), r.column, r.position));
 }
@@ -609,8 +610,20 @@ void Tkehu_list::exportGrid(const DataGrid* grid, CustomerListExport kind) {
 }
 
 void Tkehu_list::areaChange(const DataGrid* grid) {
-  if (grid->rowCount() == 0) return;
-  notYetOpen();  // the area-change window takes the row here
+  const QVariantMap row = currentRowOf(grid);
+  if (row.isEmpty()) return;
+  const bool current = grid == DBGrid1;
+  const QString year = current ? session().dangqian_niandu : row.value(u"年度"_qs).toString();
+  TFmianji_biangeng change(db_, this);
+  change.setCustomer(row.value(u"客户姓名"_qs).toString(), row.value(u"联系地址"_qs).toString(),
+                     Money::fromRaw(row.value(u"供热面积"_qs).toLongLong()), current ? u"当前"_qs : u"历史"_qs, year);
+  connect(&change, &TFmianji_biangeng::customerRowChanged, this, [this](const QString& changedYear) {
+    if (changedYear == session().dangqian_niandu)
+      showCurrent(lastCurrentFilter_);
+    else
+      showHistory(lastHistoryFilter_);
+  });
+  change.exec();
 }
 
 void Tkehu_list::addressChange() {
