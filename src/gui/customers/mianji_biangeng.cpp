@@ -23,7 +23,7 @@ namespace {
 
 const QList<std::pair<QString, int>> kColumns{
     {u"姓名"_qs, 80},     {u"联系地址"_qs, 80}, {u"变更前面积"_qs, 65}, {u"变更后面积"_qs, 65},
-    {u"变更面积"_qs, 65}, {u"变更年度"_qs, 80}, {u"变更日期"_qs, 80},   {u"备注"_qs, 120},
+    {u"变更面积"_qs, 65}, {u"变更年度"_qs, 80}, {u"变更日期"_qs, 130},  {u"备注"_qs, 120},  // wide enough for the time
 };
 
 QLineEdit* field(QWidget* parent, const char* name, bool readOnly) {
@@ -73,6 +73,7 @@ TFmianji_biangeng::TFmianji_biangeng(Database& db, QWidget* parent) : QDialog(pa
   QStringList shown;
   for (const auto& c : kColumns) shown.append(c.first);
   DBGridEh1->setVisibleColumns(shown);
+  DBGridEh1->setFooterSumColumns({u"变更面积"_qs});  // sums of the areas themselves mean nothing
   auto* history = new QVBoxLayout(GroupBox2);
   auto* top = new QHBoxLayout;
   top->addWidget(Button3);

@@ -114,7 +114,7 @@ TEST_P(CustomerListWindowTest, OpeningSetsCaptionRightsAndChoices) {
   EXPECT_EQ(child<QTabWidget>("PageControl1")->currentWidget(), child<QWidget>("TabSheet1"));
   EXPECT_FALSE(child<QPushButton>("Button24")->isVisible());
   EXPECT_FALSE(child<QPushButton>("Button7")->isVisible());
-  for (const char* denied : {"Button4", "Button2", "Button14", "Button12", "Button15"})
+  for (const char* denied : {"Button4", "Button2", "Button14", "Button12", "Button15", "Button18"})
     EXPECT_FALSE(child<QPushButton>(denied)->isEnabled()) << denied;
   for (const char* granted : {"Button1", "Button6", "Button11", "Button20", "Button23"})
     EXPECT_TRUE(child<QPushButton>(granted)->isEnabled()) << granted;
