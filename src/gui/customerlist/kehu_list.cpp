@@ -632,6 +632,7 @@ void Tkehu_list::addressChange() {
   const QString address = row.value(u"联系地址"_qs).toString();
   TFdizhi_biangeng change(db_, this);
   change.setAddresses(address, address);
+  connect(&change, &TFdizhi_biangeng::addressChanged, this, &Tkehu_list::addressChanged);
   change.exec();
   Button5Click();
 }

@@ -89,6 +89,8 @@ class Tkehu_list : public QDialog {
  Q_SIGNALS:
   // A double-click in a selection mode chose this customer; the list closes.
   void customerChosen(const QString& address, const QVariantMap& row);
+  // The popup entry "地址变更" moved a customer.
+  void addressChanged(const QString& from, const QString& to);
 
  public Q_SLOTS:
   void ComboBox1Select();

@@ -64,8 +64,10 @@ void TFdizhi_biangeng::Button2Click() {
     return;
   }
   changed_ = true;
+  const QString from = Edit1->text();
   Edit1->setText(Edit2->text().trimmed());
   Prompt::current().information(this, u"地址变更完毕"_qs);
+  Q_EMIT addressChanged(from, Edit1->text());
 }
 
 }  // namespace hc

@@ -27,6 +27,10 @@ class TFdizhi_biangeng : public QDialog {
   QPushButton* Button2;  // 确定
   QPushButton* Button3;  // 取消
 
+ Q_SIGNALS:
+  // A customer moved from one address to another (committed).
+  void addressChanged(const QString& from, const QString& to);
+
  public Q_SLOTS:
   void Button1Click();
   void Button2Click();

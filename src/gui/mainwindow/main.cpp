@@ -47,7 +47,9 @@
 #include "gui/core/yunxing_rizhi.h"
 #include "gui/charging/shoufei.h"
 #include "gui/customerlist/open_customer_list.h"
+#include "gui/customerlist/kehu_list.h"
 #include "gui/customers/dizhi_biangeng.h"
+#include "gui/customers/shuxing_biangeng.h"
 #include "gui/discounts/youhui_shezhi.h"
 #include "gui/prepay/yushou_shengyu_chaxun.h"
 #include "gui/ledger/shoufei_mingxi.h"
@@ -336,7 +338,11 @@ void TFmain::runEntry(const QString& name) {
 
 void TFmain::wireEntries() {
   setEntryAction(u"N44"_qs, [this] { TFyunxing_rizhi(dm_.main(), this).exec(); });
-  setEntryAction(u"N38"_qs, [this] { TFdizhi_biangeng(dm_.main(), this).exec(); });
+  setEntryAction(u"N38"_qs, [this] {
+    TFdizhi_biangeng window(dm_.main(), this);
+    connect(&window, &TFdizhi_biangeng::addressChanged, this, &TFmain::followAddressChange);
+    window.exec();
+  });
   setEntryAction(u"SpeedButton1"_qs, [this] { reconnectServer(this, dm_); });
   setEntryAction(u"N23"_qs, [this] { Txiugai_mima(dm_.main(), this).exec(); });
   setEntryAction(u"N18"_qs, [this] {
@@ -355,7 +361,12 @@ void TFmain::wireEntries() {
   setEntryAction(u"SpeedButton4"_qs, areas);
   setEntryAction(u"N31"_qs, [this] { TFkehu_leixing(dm_.main(), this).exec(); });
   for (const CustomerListEntry& e : customerListEntries())
-    setEntryAction(e.name, [this, e] { showCustomerList(this, dm_.main(), e.status); });
+    setEntryAction(e.name, [this, e] {
+      // Its popup entry "地址变更" moves customers this window may list.
+      connect(&customerListOf(this, dm_.main()), &Tkehu_list::addressChanged, this, &TFmain::followAddressChange,
+              Qt::UniqueConnection);
+      showCustomerList(this, dm_.main(), e.status);
+    });
   setEntryAction(u"N7"_qs, [this] { charge(); });
   setEntryAction(u"SpeedButton2"_qs, [this] { charge(); });
   setEntryAction(u"N24"_qs, [this] { backup(); });
@@ -374,6 +385,11 @@ void TFmain::wireEntries() {
   setEntryAction(u"N42"_qs, [this] { TFshoufei_huizong_ri(dm_.main(), this).exec(); });
   setEntryAction(u"N16"_qs, [this] { showHistoricArrears(this, dm_.main(), dm_.folder().path()); });
   setEntryAction(u"N37"_qs, [this] { TFjiezhi_chakan(dm_.main(), this).exec(); });
+  setEntryAction(u"N39"_qs, [this] {
+    TFshuxing_biangeng window(dm_.main(), this);
+    connect(&window, &TFshuxing_biangeng::renamed, this, &TFmain::followRename);
+    window.exec();
+  });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);

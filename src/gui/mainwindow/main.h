@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
+#include <variant>
 
+#include "engine/customers/attribute_rename.h"
 #include "engine/customers/household_view.h"
 
 class QAction;
@@ -113,6 +115,22 @@ class TFmain : public QMainWindow {
   void notYetOpen();
   void runEntry(const QString& name);
 
+  // Clears the tree down to its root "全部区域".
+  void resetTree();
+  // Loads the households of a node; the top node warns that it is slow unless `quiet`.
+  void loadNode(const TreeNodePath& path, bool quiet);
+  void runSearch(const SearchCriteria& criteria);
+  // Fills the household view again as it was last filled (node or search),
+  // with the household at `address` selected when it is listed.
+  void showAgain(const QString& address);
+  // After a customer moved to a new address (N38, the customer list's popup).
+  void followAddressChange(const QString& from, const QString& to);
+  // After a rename of the attribute window: the tree, the district choices and
+  // the households, the chosen node following a renamed name.
+  void followRename(CustomerAttribute attribute, const QString& from, const QString& to);
+  // Selects the deepest tree node along `path` and makes `path` that node's.
+  void selectNode(TreeNodePath& path);
+
   StatusFilter statusFilter() const;
   ViewYear viewYear() const;
   TreeNodePath selectedPath() const;
@@ -130,6 +148,8 @@ class TFmain : public QMainWindow {
   TFshoufei* chargingWindow_ = nullptr;
   TFgenggai_zhuangtai* customerCard_ = nullptr;
   QMap<QString, std::function<void()>> entryActions_;
+  // What the household view shows, so it can be filled again after a change.
+  std::variant<std::monostate, TreeNodePath, SearchCriteria> shown_;
 };
 
 }  // namespace hc

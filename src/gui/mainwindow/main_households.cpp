@@ -57,9 +57,7 @@ void TFmain::prepareAfterLogin(bool remoteWorkstation) {
     ComboBox1->setCurrentText(s.dangqian_niandu);
   });
   refreshDistrictChoices();
-  TreeView1->clear();
-  auto* root = new QTreeWidgetItem(TreeView1, {u"全部区域"_qs});
-  root->setIcon(0, HouseholdIcons::treeNode(0));
+  resetTree();
   if (remoteWorkstation) {
     Prompt::current().information(
         this, u"由于启用远程连接模式，默认不打开树状图，如果需要请手工刷新树状图"_qs);
@@ -76,6 +74,12 @@ void TFmain::refreshDistrictChoices() {
   });
 }
 
+void TFmain::resetTree() {
+  TreeView1->clear();
+  auto* root = new QTreeWidgetItem(TreeView1, {u"全部区域"_qs});
+  root->setIcon(0, HouseholdIcons::treeNode(0));
+}
+
 void TFmain::fillTree() {
   const Session& s = session();
   const QList<AreaNode> regions = loadAreaTree(dm_.main(), s.quanxian, s.xianshi_danyuan == u"是"_qs);
@@ -87,9 +91,7 @@ void TFmain::fillTree() {
 
 void TFmain::rebuildTree() {
   auto rebuild = [this] {
-    TreeView1->clear();
-    auto* root = new QTreeWidgetItem(TreeView1, {u"全部区域"_qs});
-    root->setIcon(0, HouseholdIcons::treeNode(0));
+    resetTree();
     ComboBox1->clear();
     ComboBox1->addItems(chargeYears(dm_.main()));
     ComboBox1->setCurrentText(dm_.main().scalar(u"select 当前收费年度 from 当前收费年度"_qs).toString());
@@ -152,11 +154,15 @@ void TFmain::showHouseholds(const ResultTable& rows, bool forceOwingIcon) {
 
 void TFmain::loadSelectedNode() {
   if (!TreeView1->currentItem()) return;
-  const TreeNodePath path = selectedPath();
+  loadNode(selectedPath(), false);
+}
+
+void TFmain::loadNode(const TreeNodePath& path, bool quiet) {
+  shown_ = path;
   const ViewYear view = viewYear();
   showErrors(this, [&] {
     const ResultTable rows = loadHouseholds(dm_.main(), session().quanxian, path, view, statusFilter());
-    if (path.level == 0)
+    if (path.level == 0 && !quiet)
       Prompt::current().information(this, u"最顶层节点数据量比较大，显示速度会慢一些，请耐心等待。"_qs);
     const AreaSummary summary = summariseArea(dm_.main(), session().quanxian, path, view);
     showHouseholds(rows, false);
@@ -181,11 +187,65 @@ void TFmain::search() {
   k.exactIdentity = CheckBox5->isChecked();
   k.mobile = Edit4->text().trimmed();
   k.exactMobile = CheckBox4->isChecked();
+  runSearch(k);
+}
+
+void TFmain::runSearch(const SearchCriteria& k) {
+  shown_ = k;
   showErrors(this, [&] {
     // Without a current year every household shows the owing picture.
     showHouseholds(searchHouseholds(dm_.main(), session().quanxian, k, viewYear(), statusFilter()),
                    session().dangqian_niandu.isEmpty());
   });
+}
+
+void TFmain::showAgain(const QString& address) {
+  if (const auto* node = std::get_if<TreeNodePath>(&shown_))
+    loadNode(*node, true);
+  else if (const auto* criteria = std::get_if<SearchCriteria>(&shown_))
+    runSearch(*criteria);
+  else
+    return;
+  const QList<HouseholdListModel::Item>& items = households_->items();
+  for (int row = 0; row < items.size(); ++row)
+    if (items[row].address == address) return selectHousehold(row);
+}
+
+void TFmain::followAddressChange(const QString& from, const QString& to) {
+  const QString selected = selectedAddress();
+  showAgain(selected == from ? to : selected);
+}
+
+void TFmain::followRename(CustomerAttribute attribute, const QString& from, const QString& to) {
+  const QString selected = selectedAddress();
+  auto* node = std::get_if<TreeNodePath>(&shown_);
+  if (node) {
+    QString* name = attribute == CustomerAttribute::Station    ? &node->region
+                    : attribute == CustomerAttribute::Building ? &node->building
+                    : attribute == CustomerAttribute::Unit     ? &node->unit
+                                                               : nullptr;
+    if (name && *name == from) *name = to;
+  }
+  resetTree();
+  if (!showErrors(this, [&] { fillTree(); })) return;
+  // A station rename changes the districts of a limited operator's scope.
+  if (attribute == CustomerAttribute::Station) refreshDistrictChoices();
+  if (node) selectNode(*node);
+  showAgain(selected);
+}
+
+void TFmain::selectNode(TreeNodePath& path) {
+  QTreeWidgetItem* item = TreeView1->topLevelItem(0);
+  const QStringList names{path.region, path.district, path.building, path.unit};
+  for (int level = 0; item && level < path.level; ++level) {
+    QTreeWidgetItem* next = nullptr;
+    for (int i = 0; i < item->childCount() && !next; ++i)
+      if (item->child(i)->text(0) == names[level]) next = item->child(i);
+    if (!next) break;
+    item = next;
+  }
+  TreeView1->setCurrentItem(item);
+  path = selectedPath();
 }
 
 void TFmain::shuaxinmain(const QString& address) {

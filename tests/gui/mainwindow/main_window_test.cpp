@@ -15,7 +15,9 @@
 #include <QTreeWidget>
 
 #include "engine/core/session.h"
+#include "gui/customerlist/kehu_list.h"
 #include "gui/customers/dizhi_biangeng.h"
+#include "gui/customers/shuxing_biangeng.h"
 #include "gui/widgets/data_grid.h"
 #include "platform/db/database.h"
 #include "support/company_fixture.h"
@@ -248,6 +250,70 @@ TEST_P(MainWindowTest, AFailedTreeRefreshAsksToReconnectAndTriesAgain) {
   db().exec(u"alter table 区域旧 rename to 区域"_qs);
   w.rebuildTree();
   EXPECT_EQ(w.TreeView1->topLevelItem(0)->childCount(), 2);
+}
+
+// Moves the customer at `from` to `to` in an address-change window that is showing.
+void changeAddress(TFdizhi_biangeng& change, const QString& from, const QString& to) {
+  change.setAddresses(from, to);
+  change.findChild<QPushButton*>(u"Button2"_qs)->click();
+}
+
+TEST_P(MainWindowTest, AnAddressChangeShowsInTheHouseholdsAndKeepsTheSelection) {
+  TFmain& w = open();
+  load({u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs});
+  w.selectHousehold(1);
+  const QString first = w.householdAddress(1);
+  const QString second = u"幸福小区 1号楼-1单元-902"_qs;
+  const QString third = u"幸福小区 1号楼-1单元-903"_qs;
+
+  ASSERT_TRUE(test::onModal<TFdizhi_biangeng>([&] { w.item(u"N38"_qs)->trigger(); },
+                                               [&](TFdizhi_biangeng& change) { changeAddress(change, first, second); }));
+  EXPECT_EQ(w.householdCount(), 10);
+  EXPECT_EQ(w.householdAddress(1), second);
+  EXPECT_EQ(w.selectedAddress(), second);
+  EXPECT_EQ(w.Label15->text(), second);  // the detail group shows the moved household
+
+  // The same through the customer list's popup entry, after a search.
+  w.Edit1->setText(u"李四"_qs);
+  w.Button1->click();
+  w.selectHousehold(0);
+  ASSERT_TRUE(test::onModal<Tkehu_list>([&] { w.item(u"N3"_qs)->trigger(); }, [&](Tkehu_list& list) {
+    list.findChild<QPushButton*>(u"Button5"_qs)->click();
+    auto* grid = list.findChild<DataGrid*>(u"DBGrid1"_qs);
+    for (int row = 0; row < grid->rowCount(); ++row)
+      if (grid->value(row, u"联系地址"_qs).toString() == second) grid->setCurrentRow(row);
+    EXPECT_TRUE(test::onModal<TFdizhi_biangeng>([&] { list.findChild<QAction*>(u"N1"_qs)->trigger(); },
+                                                [&](TFdizhi_biangeng& change) { changeAddress(change, second, third); }));
+  }));
+  ASSERT_EQ(w.householdCount(), 1);
+  EXPECT_EQ(w.householdAddress(0), third);
+  EXPECT_EQ(w.selectedAddress(), third);
+  EXPECT_EQ(prompt_.texts(), (QStringList{u"地址变更完毕"_qs, u"地址变更完毕"_qs}));
+}
+
+TEST_P(MainWindowTest, AStationRenameRebuildsTheTreeAndFollowsTheChosenNode) {
+  TFmain& w = open();
+  load({u"一区"_qs, u"幸福小区"_qs, u"1号楼"_qs});
+  w.selectHousehold(2);
+  const QString selected = w.householdAddress(2);
+  prompt_.clear();
+
+  ASSERT_TRUE(test::onModal<TFshuxing_biangeng>([&] { w.item(u"N39"_qs)->trigger(); }, [&](TFshuxing_biangeng& rename) {
+    rename.findChild<QLineEdit*>(u"Edit7"_qs)->setText(u"一区"_qs);
+    rename.findChild<QLineEdit*>(u"Edit8"_qs)->setText(u"东区"_qs);
+    rename.findChild<QPushButton*>(u"Button7"_qs)->click();
+  }));
+  EXPECT_EQ(prompt_.texts(), (QStringList{u"确实要成批修改吗？"_qs, u"修改完毕"_qs}));  // no top-node warning
+  QTreeWidgetItem* root = w.TreeView1->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(root->child(0)->text(0), u"东区"_qs);
+  QTreeWidgetItem* current = w.TreeView1->currentItem();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text(0), u"1号楼"_qs);
+  EXPECT_EQ(current->parent()->parent()->text(0), u"东区"_qs);
+  EXPECT_EQ(w.householdCount(), 10);
+  EXPECT_EQ(w.selectedAddress(), selected);
+  EXPECT_EQ(w.Label10->text(), u"东区"_qs);
 }
 
 HC_ON_BOTH_ENGINES(MainWindowTest);
