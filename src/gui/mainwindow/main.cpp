@@ -63,6 +63,9 @@
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/years/dangqian_niandu.h"
+#include "gui/years/jiuniandu.h"
+#include "gui/years/shanchu_niandu.h"
 
 namespace hc {
 namespace {
@@ -374,6 +377,15 @@ void TFmain::wireEntries() {
   setEntryAction(u"N42"_qs, [this] { TFshoufei_huizong_ri(dm_.main(), this).exec(); });
   setEntryAction(u"N16"_qs, [this] { showHistoricArrears(this, dm_.main(), dm_.folder().path()); });
   setEntryAction(u"N37"_qs, [this] { TFjiezhi_chakan(dm_.main(), this).exec(); });
+  setEntryAction(u"N11"_qs, [this] {
+    if (TFjiuniandu(dm_.main(), this).exec() == QDialog::Accepted) chargeYearChanged();
+  });
+  setEntryAction(u"N4"_qs, [this] {
+    if (TFdangqian_niandu(dm_.main(), this).exec() == QDialog::Accepted) chargeYearChanged();
+  });
+  setEntryAction(u"N26"_qs, [this] {
+    if (deleteNewChargeYear(this, dm_.main())) chargeYearChanged();
+  });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);

@@ -64,6 +64,9 @@ class TFmain : public QMainWindow {
   void search();
   // Recomputes the picture of every listed household with this address.
   void shuaxinmain(const QString& address);
+  // After the current charge year changed: the caption, the year box and the
+  // listed households follow the session's year.
+  void chargeYearChanged();
 
   // The listed households, for callers and tests.
   int householdCount() const;
@@ -116,6 +119,9 @@ class TFmain : public QMainWindow {
   StatusFilter statusFilter() const;
   ViewYear viewYear() const;
   TreeNodePath selectedPath() const;
+  void listNode(const TreeNodePath& path, bool noteTopLevel);
+  void listSearch(const SearchCriteria& criteria);
+  void refillYearBox(const QString& current);  // the year box from 收费年度, `current` chosen
   void fillTree();
   void showHouseholds(const ResultTable& rows, bool forceOwingIcon);
   void showDetail();
@@ -129,6 +135,7 @@ class TFmain : public QMainWindow {
   HouseholdListModel* households_;
   TFshoufei* chargingWindow_ = nullptr;
   TFgenggai_zhuangtai* customerCard_ = nullptr;
+  std::function<void()> relist_;  // lists the shown households again, without notes
   QMap<QString, std::function<void()>> entryActions_;
 };
 

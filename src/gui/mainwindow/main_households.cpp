@@ -51,11 +51,7 @@ void TFmain::prepareAfterLogin(bool remoteWorkstation) {
   header(u"N27"_qs)->menuAction()->setVisible(s.gongsi_jiancheng == u"岚泰"_qs);
   updateCaption();
   applyIconMode();
-  showErrors(this, [&] {
-    ComboBox1->clear();
-    ComboBox1->addItems(chargeYears(dm_.main()));
-    ComboBox1->setCurrentText(s.dangqian_niandu);
-  });
+  showErrors(this, [&] { refillYearBox(s.dangqian_niandu); });
   refreshDistrictChoices();
   TreeView1->clear();
   auto* root = new QTreeWidgetItem(TreeView1, {u"全部区域"_qs});
@@ -90,9 +86,7 @@ void TFmain::rebuildTree() {
     TreeView1->clear();
     auto* root = new QTreeWidgetItem(TreeView1, {u"全部区域"_qs});
     root->setIcon(0, HouseholdIcons::treeNode(0));
-    ComboBox1->clear();
-    ComboBox1->addItems(chargeYears(dm_.main()));
-    ComboBox1->setCurrentText(dm_.main().scalar(u"select 当前收费年度 from 当前收费年度"_qs).toString());
+    refillYearBox(dm_.main().scalar(u"select 当前收费年度 from 当前收费年度"_qs).toString());
     fillTree();
   };
   try {
@@ -152,17 +146,21 @@ void TFmain::showHouseholds(const ResultTable& rows, bool forceOwingIcon) {
 
 void TFmain::loadSelectedNode() {
   if (!TreeView1->currentItem()) return;
-  const TreeNodePath path = selectedPath();
+  listNode(selectedPath(), true);
+}
+
+void TFmain::listNode(const TreeNodePath& path, bool noteTopLevel) {
   const ViewYear view = viewYear();
-  showErrors(this, [&] {
+  const bool listed = showErrors(this, [&] {
     const ResultTable rows = loadHouseholds(dm_.main(), session().quanxian, path, view, statusFilter());
-    if (path.level == 0)
+    if (path.level == 0 && noteTopLevel)
       Prompt::current().information(this, u"最顶层节点数据量比较大，显示速度会慢一些，请耐心等待。"_qs);
     const AreaSummary summary = summariseArea(dm_.main(), session().quanxian, path, view);
     showHouseholds(rows, false);
     DBGridEh3->setData(summary.typeSummary);
     Label20->setText(summary.line(rows.rowCount()));
   });
+  if (listed) relist_ = [this, path] { listNode(path, false); };
 }
 
 void TFmain::search() {
@@ -181,11 +179,29 @@ void TFmain::search() {
   k.exactIdentity = CheckBox5->isChecked();
   k.mobile = Edit4->text().trimmed();
   k.exactMobile = CheckBox4->isChecked();
-  showErrors(this, [&] {
+  listSearch(k);
+}
+
+void TFmain::listSearch(const SearchCriteria& k) {
+  const bool listed = showErrors(this, [&] {
     // Without a current year every household shows the owing picture.
     showHouseholds(searchHouseholds(dm_.main(), session().quanxian, k, viewYear(), statusFilter()),
                    session().dangqian_niandu.isEmpty());
   });
+  if (listed) relist_ = [this, k] { listSearch(k); };
+}
+
+void TFmain::chargeYearChanged() {
+  updateCaption();
+  showErrors(this, [this] { refillYearBox(session().dangqian_niandu); });
+  if (relist_) relist_();
+}
+
+void TFmain::refillYearBox(const QString& current) {
+  ComboBox1->clear();
+  ComboBox1->addItems(chargeYears(dm_.main()));
+  // Without a current year nothing is chosen, so the view shows the current customers.
+  ComboBox1->setCurrentIndex(ComboBox1->findText(current));
 }
 
 void TFmain::shuaxinmain(const QString& address) {
