@@ -21,7 +21,7 @@
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
-#include "gui/years/year_change_run.h"
+#include "gui/years/year_change_progress.h"
 #include "gui/years/year_spin.h"
 #include "platform/db/iso_date.h"
 

@@ -11,7 +11,7 @@
 #include "gui/widgets/dialog_layout.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
-#include "gui/years/year_change_run.h"
+#include "gui/years/year_change_progress.h"
 #include "gui/years/year_spin.h"
 
 namespace hc {

@@ -11,7 +11,7 @@
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
-#include "gui/years/year_change_run.h"
+#include "gui/years/year_change_progress.h"
 
 namespace hc {
 

@@ -1,4 +1,4 @@
-#include "gui/years/year_change_run.h"
+#include "gui/years/year_change_progress.h"
 
 #include <QApplication>
 #include <QProgressDialog>
