@@ -19,6 +19,7 @@ namespace hc {
 TFjiuniandu::TFjiuniandu(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFjiuniandu"_qs);
   setWindowTitle(u"当前数据保存为"_qs);
+  setMinimumWidth(320);
   Label1 = named(new QLabel(u"当前数据保存为"_qs, this), "Label1");
   se1 = makeYearSpin(this, "se1");
   se1->setValue(QDate::currentDate().year());

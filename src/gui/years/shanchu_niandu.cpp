@@ -18,6 +18,7 @@ namespace hc {
 TFshanchu_niandu::TFshanchu_niandu(QWidget* parent) : QDialog(parent) {
   setObjectName(u"TFshanchu_niandu"_qs);
   setWindowTitle(u"删除收费年度"_qs);
+  setMinimumWidth(320);
   Label1 = named(new QLabel(u"删除新年度"_qs, this), "Label1");
   Edit1 = named(new QLineEdit(session().dangqian_niandu, this), "Edit1");
   // Only the current year was checked for payments, so no other label may be typed.
