@@ -58,7 +58,8 @@ YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, 
     if (db.scalar(u"select 1 from 收费年度 where 收费年度=:收费年度"_qs, {{u"收费年度"_qs, year}}).isValid())
       return u"该年度已经存在，不能创建为新年度"_qs;
 
-    year_change::Steps steps(progress, 7);
+    const QStringList feeNames = newYearFeeNames(fees);
+    year_change::Steps steps(progress, 3 + int(feeNames.size()));
     steps.next(u"创建收费年度"_qs);
     db.exec(u"insert into 收费年度 (收费年度,收费截止日期,开始供暖时间,结束供暖时间) "
             "values (:收费年度,:收费截止日期,:开始供暖时间,:结束供暖时间)"_qs,
@@ -68,16 +69,12 @@ YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, 
              {u"结束供暖时间"_qs, dates.heatingEnd}});
     year_change::setCurrentLabel(db, year);
 
-    steps.next(u"清零本年度费用"_qs);
-    resetYearlyMoney(db);
-    steps.next(u"生成供暖年费"_qs);
-    writeHeatingItems(db, year);
-    steps.next(u"生成开户费"_qs);
-    if (fees.opening) writeOpeningItems(db, year, fees.rules);
-    steps.next(u"生成停供费"_qs);
-    if (fees.stopHeating) writeStopHeatingItems(db, year, fees.rules);
-    steps.next(u"生成占网费"_qs);
-    if (fees.occupancy) writeOccupancyItems(db, year);
+    steps.next(u"计算本年度费用"_qs);
+    prepareCustomerRows(db, fees);
+    for (const QString& feeName : feeNames) {
+      steps.next(u"生成"_qs + feeName);
+      writeItems(db, year, feeName, fees);
+    }
     steps.next(u"冲减预收款"_qs);
     if (request.offsetPrepayments) offsetPrepayments(db, year);
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "engine/customers/fee_rules.h"
@@ -19,16 +20,18 @@ struct NewYearFees {
   static NewYearFees fromSession(const Session& session);
 };
 
-// The yearly money of every customer back to nothing: reductions, discounts,
-// the amount paid, the opening fee and its reduction, the late fee and the last payment date.
-void resetYearlyMoney(Database& db);
+// The fee names the new year writes items of, in their order.
+QStringList newYearFeeNames(const NewYearFees& fees);
 
-// Each writes the year's items of one fee kind for all customers it concerns,
-// in one statement, and flags those customers as owing; an amount of 0 gets no
-// item and flags nobody.
-void writeHeatingItems(Database& db, const QString& year);
-void writeOpeningItems(Database& db, const QString& year, const FeeSettings& rules);
-void writeStopHeatingItems(Database& db, const QString& year, const FeeSettings& rules);
-void writeOccupancyItems(Database& db, const QString& year);
+// One pass over every customer row: the yearly money back to nothing
+// (reductions, discounts, the amount paid, the opening fee and its reduction,
+// the late fee, the last payment date), the new year's opening and stop fees
+// by the fee rules, and the owing flag of each customer who will get an item.
+// A customer without an item keeps the flag.
+void prepareCustomerRows(Database& db, const NewYearFees& fees);
+
+// The year's items of one fee name for all customers it concerns, in one
+// statement; an amount of 0 gets no item.
+void writeItems(Database& db, const QString& year, const QString& feeName, const NewYearFees& fees);
 
 }  // namespace hc
