@@ -125,6 +125,10 @@ TEST_P(YearWindowsTest, CreatingANewYearNeedsTheOldOneSavedAndAFreeLabel) {
   // Without a current year an existing label is refused and the window stays for a correction.
   leaveWithoutYear();
   ASSERT_TRUE(onModal<TFdangqian_niandu>([&] { w.item(u"N4"_qs)->trigger(); }, [&](TFdangqian_niandu& d) {
+    prompt_.answerConfirm(false);  // Cancel creates nothing
+    d.se1->setValue(2027);
+    d.Button1->click();
+    EXPECT_TRUE(d.isVisible());
     d.se1->setValue(2026);
     d.Button1->click();
     EXPECT_EQ(prompt_.lastText(), u"该年度已经存在，不能创建为新年度"_qs);
