@@ -15,6 +15,7 @@
 #include "platform/db/database.h"
 #include "receipt_pdf_bench.h"
 #include "workbook_bench.h"
+#include "year_change_bench.h"
 
 namespace hc::bench {
 namespace {
@@ -70,7 +71,8 @@ QList<Scenario> registry() {
       receiptPdfScenario(),
       ledgerMonthScenario(),
   };
-  return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios();
+  return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios() +
+         yearChangeScenarios();
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ QList<TableDef> buildTables() {
   t.append({u"客户资料"_qs, M, current,
             {uniqueIndex(u"客户资料_地址", {u"联系地址"_qs}),
              index(u"客户资料_区域", {u"客户地区"_qs, u"小区名称"_qs, u"大楼名称"_qs, u"单元"_qs}),
-             index(u"客户资料_卡号", {u"手工编码"_qs}), index(u"客户资料_姓名", {u"客户姓名"_qs})}});
+             index(u"客户资料_卡号", {u"手工编码"_qs}), index(u"客户资料_姓名", {u"客户姓名"_qs}),
+             index(u"客户资料_状态", {u"当前状态"_qs})}});
 
   QList<ColumnDef> archived = customerColumns();
   archived += {money(u"物业费已收"), text(u"年度", 10)};
@@ -105,6 +106,12 @@ QList<TableDef> buildTables() {
             {text(u"联系地址", 255), text(u"客户姓名"), text(u"手工编码"), text(u"客户单位"), text(u"联系电话", 100),
              text(u"换热站"), text(u"小区名称"), text(u"大楼名称"), text(u"房间号码"), money(u"剩余金额")},
             {uniqueIndex(u"预收剩余表_地址", {u"联系地址"_qs})}});
+  // What the new year's prepayment offset took from each balance, so deleting the year gives it back.
+  t.append({u"预收冲减记录"_qs, M,
+            {key(u"编号"), text(u"联系地址", 255), text(u"交费年度", 10), integer(u"项目编号"), text(u"费用名称"),
+             money(u"冲减金额")},
+            {index(u"预收冲减记录_年度地址", {u"交费年度"_qs, u"联系地址"_qs}),
+             index(u"预收冲减记录_年度项目", {u"交费年度"_qs, u"项目编号"_qs})}});
   t.append({u"面积变更记录"_qs, M,
             {text(u"姓名"), text(u"联系地址", 255), money(u"变更前面积"), money(u"变更后面积"), money(u"变更面积"),
              text(u"变更年度", 10), dateTime(u"变更日期"), text(u"备注", 255), key(u"Id")},

@@ -50,6 +50,10 @@ QString roundedPercentOfProductSql(const QString& a, const QString& b, const QSt
 QString percentOfProductByModeSql(const QString& a, const QString& b, const QString& percent,
                                   const QString& jisuan_jingdu);
 
+// SQL giving a × b by the mode exactly as jingdu_chuli rounds it, in
+// ten-thousandths; the same limits as roundedPercentOfProductSql.
+QString productByModeSql(const QString& a, const QString& b, const QString& jisuan_jingdu);
+
 // A money parameter in an expression of parameters only (PostgreSQL cannot
 // infer its type there).
 QString moneyParameter(const QString& name);

@@ -60,8 +60,9 @@ QString newYearPrecondition(Database& db, const Session& session);
 // every customer reset, the fee items of each kind by the fee settings of the
 // session (heating fee, opening fee, stop fee, network-occupation fee; items of
 // amount 0 are not written), the owing flags, and the prepayment offset when
-// asked. Refused when the label is not a year, exists already, or the
-// precondition fails. On success session.dangqian_niandu becomes the year and
+// asked (recorded in 预收冲减记录). Refused when the label is not a year, a
+// date is not a date, the year exists already, or the precondition fails
+// (checked again under the lock against the database's current year). On success session.dangqian_niandu becomes the year and
 // the message is "创建成功"; on failure "创建失败" + error.
 YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, Session& session,
                                    const YearChangeProgress& progress = {});
@@ -71,8 +72,10 @@ YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, 
 QString yearDeletePrecondition(Database& db, const Session& session);
 
 // 删除新收费年度: deletes the fee items and the 收费年度 row of `label` and clears
-// the current-year label, in one transaction. Only the current year can be
-// deleted, and only while nothing is paid in it (checked again under the lock).
+// the current-year label, in one transaction, and gives the prepaid balances
+// back what the year's offset took. Only the current year can be deleted, and
+// only while nothing is paid in it (both checked again under the lock). The
+// customers' owing flags and reset money stay as the creation left them.
 // On success session.dangqian_niandu becomes empty and the message is "删除完毕".
 YearChangeOutcome deleteChargeYear(Database& db, const QString& label, Session& session);
 

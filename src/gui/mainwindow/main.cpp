@@ -65,6 +65,9 @@
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/years/dangqian_niandu.h"
+#include "gui/years/jiuniandu.h"
+#include "gui/years/shanchu_niandu.h"
 
 namespace hc {
 namespace {
@@ -389,6 +392,15 @@ void TFmain::wireEntries() {
     TFshuxing_biangeng window(dm_.main(), this);
     connect(&window, &TFshuxing_biangeng::renamed, this, &TFmain::followRename);
     window.exec();
+  });
+  setEntryAction(u"N11"_qs, [this] {
+    if (TFjiuniandu(dm_.main(), this).exec() == QDialog::Accepted) chargeYearChanged();
+  });
+  setEntryAction(u"N4"_qs, [this] {
+    if (TFdangqian_niandu(dm_.main(), this).exec() == QDialog::Accepted) chargeYearChanged();
+  });
+  setEntryAction(u"N26"_qs, [this] {
+    if (deleteNewChargeYear(this, dm_.main())) chargeYearChanged();
   });
 
   for (const MenuEntry& e : mainMenuEntries()) {

@@ -66,6 +66,9 @@ class TFmain : public QMainWindow {
   void search();
   // Recomputes the picture of every listed household with this address.
   void shuaxinmain(const QString& address);
+  // After the current charge year changed: the caption, the year box and the
+  // listed households follow the session's year.
+  void chargeYearChanged();
 
   // The listed households, for callers and tests.
   int householdCount() const;
@@ -134,6 +137,7 @@ class TFmain : public QMainWindow {
   StatusFilter statusFilter() const;
   ViewYear viewYear() const;
   TreeNodePath selectedPath() const;
+  void refillYearBox(const QString& current);  // the year box from 收费年度, `current` chosen
   void fillTree();
   void showHouseholds(const ResultTable& rows, bool forceOwingIcon);
   void showDetail();

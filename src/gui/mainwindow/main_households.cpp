@@ -51,11 +51,7 @@ void TFmain::prepareAfterLogin(bool remoteWorkstation) {
   header(u"N27"_qs)->menuAction()->setVisible(s.gongsi_jiancheng == u"岚泰"_qs);
   updateCaption();
   applyIconMode();
-  showErrors(this, [&] {
-    ComboBox1->clear();
-    ComboBox1->addItems(chargeYears(dm_.main()));
-    ComboBox1->setCurrentText(s.dangqian_niandu);
-  });
+  showErrors(this, [&] { refillYearBox(s.dangqian_niandu); });
   refreshDistrictChoices();
   resetTree();
   if (remoteWorkstation) {
@@ -92,9 +88,7 @@ void TFmain::fillTree() {
 void TFmain::rebuildTree() {
   auto rebuild = [this] {
     resetTree();
-    ComboBox1->clear();
-    ComboBox1->addItems(chargeYears(dm_.main()));
-    ComboBox1->setCurrentText(dm_.main().scalar(u"select 当前收费年度 from 当前收费年度"_qs).toString());
+    refillYearBox(dm_.main().scalar(u"select 当前收费年度 from 当前收费年度"_qs).toString());
     fillTree();
   };
   try {
@@ -197,6 +191,19 @@ void TFmain::runSearch(const SearchCriteria& k) {
     showHouseholds(searchHouseholds(dm_.main(), session().quanxian, k, viewYear(), statusFilter()),
                    session().dangqian_niandu.isEmpty());
   });
+}
+
+void TFmain::chargeYearChanged() {
+  updateCaption();
+  showErrors(this, [this] { refillYearBox(session().dangqian_niandu); });
+  showAgain(selectedAddress());
+}
+
+void TFmain::refillYearBox(const QString& current) {
+  ComboBox1->clear();
+  ComboBox1->addItems(chargeYears(dm_.main()));
+  // Without a current year nothing is chosen, so the view shows the current customers.
+  ComboBox1->setCurrentIndex(ComboBox1->findText(current));
 }
 
 void TFmain::showAgain(const QString& address) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+
+#include "scenarios.h"
+
+namespace hc::bench {
+
+// The year change on a generated company: archiving the current year's
+// customers, creating the next year with every fee kind and the prepayment
+// offset, and deleting that new year again, each beside the engine's insert
+// floor for the rows it writes.
+QList<Scenario> yearChangeScenarios();
+
+}  // namespace hc::bench
