@@ -41,7 +41,9 @@ YearChangeOutcome archiveCurrentYear(Database& db, const QString& label, Session
 
     steps.next(u"清除当前年度"_qs);
     year_change::setCurrentLabel(db, QString());
-    db.exec(u"update 客户资料 set 新开户=null,开户费=0,开户日期=null"_qs);
+    // Only the rows that change: after the first year, the accounts opened since the last archive.
+    db.exec(u"update 客户资料 set 新开户=null,开户费=0,开户日期=null "
+            "where 新开户 is not null or 开户费 is null or 开户费<>0 or 开户日期 is not null"_qs);
     return {};
   });
   if (out.done()) {
