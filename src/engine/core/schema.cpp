@@ -44,7 +44,8 @@ QList<TableDef> buildTables() {
             {uniqueIndex(u"客户资料_地址", {u"联系地址"_qs}),
              index(u"客户资料_区域", {u"客户地区"_qs, u"小区名称"_qs, u"大楼名称"_qs, u"单元"_qs}),
              index(u"客户资料_卡号", {u"手工编码"_qs}), index(u"客户资料_姓名", {u"客户姓名"_qs}),
-             index(u"客户资料_状态", {u"当前状态"_qs})}});
+             index(u"客户资料_状态", {u"当前状态"_qs})},
+            50});
 
   QList<ColumnDef> archived = customerColumns();
   archived += {money(u"物业费已收"), text(u"年度", 10)};
@@ -221,7 +222,10 @@ QStringList createStatements(const Dialect& dialect, SchemaLocation location) {
     if (t.location != location) continue;
     QStringList columns;
     for (const ColumnDef& c : t.columns) columns.append(c.name + u' ' + columnType(dialect, c));
-    out.append(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(t.name, columns.join(QStringLiteral(", "))));
+    const QString storage =
+        dialect.isPostgres() && t.fillFactor > 0 ? QStringLiteral(" WITH (fillfactor=%1)").arg(t.fillFactor) : QString();
+    out.append(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)%3")
+                   .arg(t.name, columns.join(QStringLiteral(", ")), storage));
     for (const IndexDef& i : t.indexes)
       out.append(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                      .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, t.name,

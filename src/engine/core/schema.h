@@ -30,6 +30,11 @@ struct TableDef {
   SchemaLocation location;
   QList<ColumnDef> columns;
   QList<IndexDef> indexes;
+  // PostgreSQL only: the share of each page filled on insert. Rows that the
+  // whole-company updates rewrite (the year change, batch late fees) need room
+  // on their own page, so the new version is written there without touching
+  // the indexes; 0 keeps the server's default.
+  int fillFactor = 0;
 
   const ColumnDef* column(const QString& name) const;
 };
