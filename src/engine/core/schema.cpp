@@ -97,6 +97,9 @@ QList<TableDef> buildTables() {
              money(u"开户费固定金额"), money(u"停供费比率"), money(u"停供费金额"), money(u"撤网费比率"),
              money(u"占用费比率"), text(u"连续停供提醒", 10), text(u"收款方式", 10)},
             {}});
+  // Settings shared by every workstation, one row per name (the maintenance password's hash).
+  t.append({u"系统设置"_qs, M, {text(u"设置名称"), text(u"设置值", 255)},
+            {uniqueIndex(u"系统设置_名称", {u"设置名称"_qs})}});
   t.append({u"滞纳金公式"_qs, M, {text(u"公式类型"), money(u"百分比")}, {}});
   t.append({u"优惠设置"_qs, M, {text(u"客户类型"), money(u"优惠比率"), date(u"截止日期")},
             {index(u"优惠设置_类型", {u"客户类型"_qs, u"截止日期"_qs})}});
