@@ -34,6 +34,7 @@
 #include "engine/core/data_module.h"
 #include "engine/core/session.h"
 #include "gui/access/apply_rights.h"
+#include "gui/admin/shujv_chuli.h"
 #include "gui/access/caozuoyuan_list.h"
 #include "gui/access/xiugai_mima.h"
 #include "gui/arrears/jiezhi_chakan.h"
@@ -374,6 +375,7 @@ void TFmain::wireEntries() {
   setEntryAction(u"N42"_qs, [this] { TFshoufei_huizong_ri(dm_.main(), this).exec(); });
   setEntryAction(u"N16"_qs, [this] { showHistoricArrears(this, dm_.main(), dm_.folder().path()); });
   setEntryAction(u"N37"_qs, [this] { TFjiezhi_chakan(dm_.main(), this).exec(); });
+  setEntryAction(u"N40"_qs, [this] { TFshujv_chuli(dm_.main(), this).exec(); });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);
