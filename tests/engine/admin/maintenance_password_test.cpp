@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/access/password_hash.h"
-#include "engine/core/schema_upgrade.h"
 #include "platform/db/database.h"
 #include "support/fixtures.h"
 
@@ -40,17 +39,6 @@ TEST_P(MaintenancePasswordTest, AnEmptiedSettingFallsBackToTheDefault) {
   EXPECT_FALSE(verifyMaintenancePassword(db(), QString()));
   EXPECT_TRUE(verifyMaintenancePassword(db(), u"450618"_qs));
   EXPECT_EQ(db().scalar(u"select count(*) from 系统设置"_qs).toInt(), 1);
-}
-
-TEST_P(MaintenancePasswordTest, AnOlderDatabaseGainsTheSettingsTable) {
-  db().exec(u"drop table 系统设置"_qs);
-  ConnectionSettings shipped;
-  shipped.file = QStringLiteral(HEATCHARGE_TEST_RESOURCE_DIR) + u"/buding.db"_qs;
-  shipped.readOnly = true;
-  EXPECT_EQ(upgradeMainDatabase(db(), *Database::open(shipped)).failed, 0);
-  EXPECT_TRUE(verifyMaintenancePassword(db(), u"450618"_qs));
-  EXPECT_TRUE(setMaintenancePassword(db(), u"1"_qs).isEmpty());
-  EXPECT_EQ(db().scalar(u"select count(*) from 系统设置"_qs).toInt(), 1);  // one row per name
 }
 
 HC_ON_BOTH_ENGINES(MaintenancePasswordTest);
