@@ -44,6 +44,10 @@ ScenarioResult verifyBalance(Database& db, const CompanyShape& shape, Stopwatch&
   const QString year = shape.currentYear;
   archiveCurrentYear(db, year);
   const QVariantMap params{{u"y"_qs, year}};
+  // A generated company adds up; one customer in a thousand is made not to, by 2 yuan.
+  db.exec(u"update 历史客户资料 set 热费金额=热费金额+20000 where 年度=:y "
+          "and 联系地址 in (select 联系地址 from 客户资料 where Id % 1000 = 0)"_qs,
+          params);
 
   QStringList listed;
   ScenarioResult result;
@@ -53,7 +57,7 @@ ScenarioResult verifyBalance(Database& db, const CompanyShape& shape, Stopwatch&
     db.select(u"select sum(交费金额) from 交费明细表 where 交费年度=:y"_qs, params);
   });
   const qint64 expected = unbalancedCountOneByOne(db, year);
-  if (listed.size() != expected)
+  if (listed.isEmpty() || listed.size() != expected)
     lastFailures().append(u"listed %1 customers, one by one %2"_qs.arg(listed.size()).arg(expected));
   result.rows = db.scalar(u"select (select count(*) from 历史客户资料 where 年度=:y) + "
                           "(select count(*) from 欠费明细表 where 交费年度=:y) + "
