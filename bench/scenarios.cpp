@@ -11,6 +11,7 @@
 #include "payment_season.h"
 #include "save_customer_bench.h"
 #include "summaries_bench.h"
+#include "verification_bench.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
 #include "receipt_pdf_bench.h"
@@ -70,6 +71,7 @@ QList<Scenario> registry() {
       lateFeesScenario(),
       receiptPdfScenario(),
       ledgerMonthScenario(),
+      verifyBalanceScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios() +
          yearChangeScenarios();

@@ -2,10 +2,10 @@
 
 
 #include "company_generator.h"
-#include "median.h"
 #include "engine/summaries/daily_summary.h"
 #include "engine/summaries/district_summary.h"
 #include "payment_season.h"
+#include "time_in_turns.h"
 #include "platform/db/database.h"
 
 namespace hc::bench {
@@ -18,19 +18,6 @@ QStringList& lastFailures() {
 
 void expectEqual(qint64 got, qint64 want, const QString& what) {
   if (got != want) lastFailures().append(u"%1: %2, expected %3"_qs.arg(what).arg(got).arg(want));
-}
-
-// Times the summary and its bare scan in turns (see Timings), so that a cache
-// growing warm favours neither; the medians go to the watch and the floor.
-template <typename Summary, typename Floor>
-void timeInTurns(Stopwatch& watch, ScenarioResult& result, Summary summary, Floor floor, int repeats = 7) {
-  Timings summaries, floors;
-  for (int i = 0; i < repeats; ++i) {
-    summaries.time(summary);
-    floors.time(floor);
-  }
-  watch.addSeconds(summaries.medianSeconds());
-  result.floor.measure = [seconds = floors.medianSeconds()](Database&) { return seconds; };
 }
 
 void seasonCompany(Database& db, const CompanyShape& shape) {

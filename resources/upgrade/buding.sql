@@ -100,6 +100,20 @@ INSERT INTO 命令表 VALUES ('6', 'sql', 'CREATE TABLE IF NOT EXISTS 预收冲�
 INSERT INTO 命令表 VALUES ('6', 'sql', 'CREATE INDEX IF NOT EXISTS 预收冲减记录_年度地址 ON 预收冲减记录 (交费年度, 联系地址)');
 INSERT INTO 命令表 VALUES ('6', 'sql', 'CREATE INDEX IF NOT EXISTS 预收冲减记录_年度项目 ON 预收冲减记录 (交费年度, 项目编号)');
 
+-- 10: settings shared by every workstation (the maintenance password's hash);
+-- the year's fee items and payments per address summed from indexes alone (the
+-- fee-name index gains address and amount, so it also covers its old queries).
+INSERT INTO 命令表 VALUES ('10', 'access', 'CREATE TABLE IF NOT EXISTS 系统设置 (设置名称 VARCHAR(50), 设置值 VARCHAR(255))');
+INSERT INTO 命令表 VALUES ('10', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 系统设置_名称 ON 系统设置 (设置名称)');
+INSERT INTO 命令表 VALUES ('10', 'access', 'CREATE INDEX IF NOT EXISTS 欠费明细表_年度费用地址金额 ON 欠费明细表 (交费年度, 费用名称, 联系地址, 欠费金额)');
+INSERT INTO 命令表 VALUES ('10', 'access', 'DROP INDEX IF EXISTS 欠费明细表_年度费用');
+INSERT INTO 命令表 VALUES ('10', 'access', 'CREATE INDEX IF NOT EXISTS 交费明细表_年度地址金额 ON 交费明细表 (交费年度, 联系地址, 交费金额)');
+INSERT INTO 命令表 VALUES ('10', 'sql', 'CREATE TABLE IF NOT EXISTS 系统设置 (设置名称 VARCHAR(50), 设置值 VARCHAR(255))');
+INSERT INTO 命令表 VALUES ('10', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 系统设置_名称 ON 系统设置 (设置名称)');
+INSERT INTO 命令表 VALUES ('10', 'sql', 'CREATE INDEX IF NOT EXISTS 欠费明细表_年度费用地址金额 ON 欠费明细表 (交费年度, 费用名称, 联系地址, 欠费金额)');
+INSERT INTO 命令表 VALUES ('10', 'sql', 'DROP INDEX IF EXISTS 欠费明细表_年度费用');
+INSERT INTO 命令表 VALUES ('10', 'sql', 'CREATE INDEX IF NOT EXISTS 交费明细表_年度地址金额 ON 交费明细表 (交费年度, 联系地址, 交费金额)');
+
 -- 11: on PostgreSQL the customer rows keep half of each page free, so the
 -- whole-company updates (the year change, batch late fees) write each new row
 -- version beside the old one without touching the indexes. Pages written from

@@ -59,7 +59,8 @@ QList<TableDef> buildTables() {
              money(u"欠费金额"), money(u"供热面积"), money(u"供热标准"), money(u"滞纳金"),
              money(u"上次收取滞纳金"), money(u"减免金额"), money(u"优惠金额"), money(u"优惠比例")},
             {index(u"欠费明细表_地址年度", {u"联系地址"_qs, u"交费年度"_qs}),
-             index(u"欠费明细表_年度费用", {u"交费年度"_qs, u"费用名称"_qs})}});
+             // Covers the year's items by fee name, and the sums of a year per address.
+             index(u"欠费明细表_年度费用地址金额", {u"交费年度"_qs, u"费用名称"_qs, u"联系地址"_qs, u"欠费金额"_qs})}});
 
   t.append({u"交费明细表"_qs, M,
             {key(u"编号"), text(u"联系地址", 255), text(u"客户姓名"), text(u"联系电话", 200),
@@ -73,6 +74,8 @@ QList<TableDef> buildTables() {
             {uniqueIndex(u"交费明细表_流水号2", {u"流水号2"_qs}),
              index(u"交费明细表_地址年度", {u"联系地址"_qs, u"交费年度"_qs}),
              index(u"交费明细表_日期", {u"交费日期"_qs}),
+             // Covers the sums of a year per address (data verification).
+             index(u"交费明细表_年度地址金额", {u"交费年度"_qs, u"联系地址"_qs, u"交费金额"_qs}),
              // Covers the district summary of a year: its sums need no table row.
              index(u"交费明细表_年度区域金额", {u"交费年度"_qs, u"客户地区"_qs, u"小区名称"_qs, u"交费金额"_qs})}});
 
@@ -99,6 +102,9 @@ QList<TableDef> buildTables() {
              money(u"开户费固定金额"), money(u"停供费比率"), money(u"停供费金额"), money(u"撤网费比率"),
              money(u"占用费比率"), text(u"连续停供提醒", 10), text(u"收款方式", 10)},
             {}});
+  // Settings shared by every workstation, one row per name (the maintenance password's hash).
+  t.append({u"系统设置"_qs, M, {text(u"设置名称"), text(u"设置值", 255)},
+            {uniqueIndex(u"系统设置_名称", {u"设置名称"_qs})}});
   t.append({u"滞纳金公式"_qs, M, {text(u"公式类型"), money(u"百分比")}, {}});
   t.append({u"优惠设置"_qs, M, {text(u"客户类型"), money(u"优惠比率"), date(u"截止日期")},
             {index(u"优惠设置_类型", {u"客户类型"_qs, u"截止日期"_qs})}});

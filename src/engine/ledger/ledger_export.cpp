@@ -20,11 +20,16 @@ void writeLedgerWorkbook(const QString& path, const ResultTable& rows) {
 }
 
 void writeTableWorkbook(const QString& path, const ResultTable& rows, const QString& table, const QString& sheet) {
+  writeTableWorkbook(path, rows, [&table](const QString& c) { return columnKind(table, c); }, sheet);
+}
+
+void writeTableWorkbook(const QString& path, const ResultTable& rows,
+                        const std::function<ColumnKind(const QString& column)>& kindOf, const QString& sheet) {
   QList<WorkbookColumn> columns;
   QList<bool> isMoney;
   for (const QString& c : rows.columns) {
     columns.append({c, WorkbookCellKind::Text, 0});
-    isMoney.append(columnKind(table, c) == ColumnKind::Money);
+    isMoney.append(kindOf(c) == ColumnKind::Money);
   }
   WorkbookWriter writer(path, columns, sheet);
   for (const QVariantList& row : rows.rows) {

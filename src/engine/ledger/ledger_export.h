@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+#include "platform/db/column_kind.h"
 
 #include "platform/db/result_table.h"
 
@@ -14,5 +17,9 @@ void writeLedgerWorkbook(const QString& path, const ResultTable& rows);
 // The same for rows of `table` on a sheet named `sheet`: amounts of its money
 // columns with two decimals, everything else as it is.
 void writeTableWorkbook(const QString& path, const ResultTable& rows, const QString& table, const QString& sheet);
+
+// The same for rows of a join, the kind of each column told by `kindOf`.
+void writeTableWorkbook(const QString& path, const ResultTable& rows,
+                        const std::function<ColumnKind(const QString& column)>& kindOf, const QString& sheet);
 
 }  // namespace hc

@@ -34,6 +34,7 @@
 #include "engine/core/data_module.h"
 #include "engine/core/session.h"
 #include "gui/access/apply_rights.h"
+#include "gui/admin/shujv_chuli.h"
 #include "gui/access/caozuoyuan_list.h"
 #include "gui/access/xiugai_mima.h"
 #include "gui/arrears/jiezhi_chakan.h"
@@ -402,6 +403,7 @@ void TFmain::wireEntries() {
   setEntryAction(u"N26"_qs, [this] {
     if (deleteNewChargeYear(this, dm_.main())) chargeYearChanged();
   });
+  setEntryAction(u"N40"_qs, [this] { TFshujv_chuli(dm_.main(), this).exec(); });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);

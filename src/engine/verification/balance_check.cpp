@@ -1,0 +1,53 @@
+#include "engine/verification/balance_check.h"
+
+#include "platform/db/database.h"
+
+namespace hc {
+namespace {
+
+// More than one yuan apart, in ten-thousandths.
+constexpr qint64 kTolerance = 10000;
+
+// The year's items and payments summed per customer once, joined to the customer
+// rows `c` of `from` that pass `filter`; `lateFee` is added to the charges when set.
+QString unbalancedSql(const QString& from, const QString& filter, const QString& lateFee) {
+  const QString charges = u"coalesce(c.热费金额,0) + coalesce(c.开户费,0) - coalesce(o.欠费,0) - coalesce(p.交费,0) "
+                          "- coalesce(c.优惠金额,0) - coalesce(c.减免金额,0)"_qs +
+                          (lateFee.isEmpty() ? QString() : u" + coalesce(%1,0)"_qs.arg(lateFee));
+  return u"select c.联系地址 from %1 "
+         "left join (select 联系地址, sum(欠费金额) as 欠费 from 欠费明细表 where 交费年度=:年度 group by 联系地址) o "
+         "on o.联系地址=c.联系地址 "
+         "left join (select 联系地址, sum(交费金额) as 交费 from 交费明细表 where 交费年度=:年度 group by 联系地址) p "
+         "on p.联系地址=c.联系地址 "
+         "where %2 and c.当前状态=:状态 and abs(%3) > %4 order by c.联系地址"_qs.arg(from, filter, charges,
+                                                                             QString::number(kTolerance));
+}
+
+QStringList addressesOf(const ResultTable& rows) {
+  QStringList out;
+  for (const QVariantList& row : rows.rows) out.append(row.value(0).toString());
+  return out;
+}
+
+}  // namespace
+
+QStringList unbalancedArchivedCustomers(Database& db, const QString& year) {
+  const QString sql = unbalancedSql(u"历史客户资料 c"_qs, u"c.年度=:年度"_qs, u"c.滞纳金"_qs);
+  return addressesOf(db.select(sql, {{u"年度"_qs, year}, {u"状态"_qs, u"使用"_qs}}));
+}
+
+QStringList unbalancedListedCustomers(Database& db, const QString& year, const QStringList& addresses) {
+  QStringList wanted;
+  for (const QString& a : addresses)
+    if (!a.trimmed().isEmpty()) wanted.append(a);
+  wanted.removeDuplicates();
+  if (wanted.isEmpty()) return {};
+  // The addresses travel as one bound list, quotes and all.
+  const QString filter = u"c.联系地址 in (%1)"_qs.arg(db.dialect().textListSelect(u"地址"_qs));
+  return addressesOf(db.select(unbalancedSql(u"客户资料 c"_qs, filter, {}),
+                               {{u"年度"_qs, year},
+                                {u"状态"_qs, u"使用"_qs},
+                                {u"地址"_qs, Dialect::textListValue(wanted)}}));
+}
+
+}  // namespace hc

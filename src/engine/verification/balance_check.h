@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace hc {
+
+class Database;
+
+// Customers in use whose charges do not add up for `year`: heating fee + opening
+// fee - the year's open items - the year's payments - discount - reduction (+ the
+// late fee, for the archive) differs from zero by more than one yuan. A customer
+// without items or payments of the year counts them as 0. Addresses in address order.
+
+// The archived customers of `year` (历史客户资料) that are in use.
+QStringList unbalancedArchivedCustomers(Database& db, const QString& year);
+
+// The current customers (客户资料) in use among `addresses`, checked against the
+// items and payments of `year`; empty lines are skipped.
+QStringList unbalancedListedCustomers(Database& db, const QString& year, const QStringList& addresses);
+
+}  // namespace hc

@@ -1,0 +1,50 @@
+#include "gui/admin/shujv_chuli.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "engine/admin/maintenance_password.h"
+#include "gui/verification/shujv_yanzheng.h"
+#include "gui/widgets/dialog_layout.h"
+#include "gui/widgets/named.h"
+#include "gui/widgets/show_errors.h"
+
+namespace hc {
+
+TFshujv_chuli::TFshujv_chuli(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
+  setObjectName(u"TFshujv_chuli"_qs);
+  setWindowTitle(u"请输入数据处理密码"_qs);
+
+  Label1 = named(new QLabel(u"密码"_qs, this), "Label1");
+  Edit1 = named(new QLineEdit(this), "Edit1");
+  Edit1->setEchoMode(QLineEdit::Password);
+  Button1 = named(new QPushButton(u"确定"_qs, this), "Button1");
+  Button1->setDefault(true);
+  Button2 = named(new QPushButton(u"退出"_qs, this), "Button2");
+
+  auto* fields = new QFormLayout;
+  fields->addRow(Label1, Edit1);
+  layOutFormDialog(this, fields, {Button1, Button2});
+
+  connect(Button1, &QPushButton::clicked, this, &TFshujv_chuli::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TFshujv_chuli::Button2Click);
+}
+
+void TFshujv_chuli::Button1Click() {
+  bool accepted = false;
+  if (!showErrors(this, [&] { accepted = verifyMaintenancePassword(db_, Edit1->text()); })) return;
+  // A wrong password gets no message, but is not left in the field for another try.
+  Edit1->clear();
+  if (!accepted) {
+    Edit1->setFocus();
+    return;
+  }
+  showDataVerification(this, db_);
+  accept();
+}
+
+void TFshujv_chuli::Button2Click() { reject(); }
+
+}  // namespace hc
