@@ -111,6 +111,10 @@ QString percentOfProductByModeSql(const QString& a, const QString& b, const QStr
   return signedAs(percentOfProductMagnitude(a, b, percent, 2, true));
 }
 
+QString productByModeSql(const QString& a, const QString& b, const QString& jisuan_jingdu) {
+  return percentOfProductByModeSql(a, b, u"1000000"_qs, jisuan_jingdu);  // 100.0000 percent
+}
+
 QString moneyParameter(const QString& name) { return u"CAST(:%1 AS BIGINT)"_qs.arg(name); }
 
 }  // namespace hc

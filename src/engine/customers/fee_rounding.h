@@ -50,6 +50,10 @@ QString roundedPercentOfProductSql(const QString& a, const QString& b, const QSt
 QString percentOfProductByModeSql(const QString& a, const QString& b, const QString& percent,
                                   const QString& jisuan_jingdu);
 
+// SQL giving jingdu_chuli(a × b) in ten-thousandths, exactly as the C++ rule
+// (heatingFee) rounds it; the limits of percentOfProductByModeSql.
+QString productByModeSql(const QString& a, const QString& b, const QString& jisuan_jingdu);
+
 // A money parameter in an expression of parameters only (PostgreSQL cannot
 // infer its type there).
 QString moneyParameter(const QString& name);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QVariantMap>
 
+#include "engine/customerlist/batch_tools.h"
 #include "engine/customerlist/customer_list_export.h"
 #include "engine/customerlist/customer_search.h"
 
@@ -108,6 +109,10 @@ class Tkehu_list : public QDialog {
   void Button21Click();  // 导出历史
   void Button22Click();  // 导出汇总
   void Button26Click();  // 打印
+  void Button24Click();  // 符合条件成批删除 (current year)
+  void Button23Click();  // 符合条件成批删除 (history)
+  void Button25Click();  // 停供客户成批转为使用
+  void Button7Click();   // 清空
   void DBGrid1DblClick();
   void DBGridEh1DblClick();
 
@@ -130,6 +135,10 @@ class Tkehu_list : public QDialog {
   // The clerk's row of a grid as a map; empty when there is none.
   QVariantMap currentRowOf(const DataGrid* grid) const;
   void exportGrid(const DataGrid* grid, CustomerListExport kind);
+  // The rows the clerk selected in a grid (several may be), as maps.
+  QList<QVariantMap> selectedRowsOf(const DataGrid* grid) const;
+  // Shows a batch tool's refusal; true when it was done.
+  bool batchDone(const BatchResult& result);
   void areaChange(const DataGrid* grid);
   // N1: the address change of the current row, then the search again.
   void addressChange();
