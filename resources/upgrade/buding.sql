@@ -75,3 +75,23 @@ INSERT INTO 命令表 VALUES ('4', 'access', 'CREATE INDEX IF NOT EXISTS 交费�
 INSERT INTO 命令表 VALUES ('4', 'access', 'DROP INDEX IF EXISTS 交费明细表_年度区域');
 INSERT INTO 命令表 VALUES ('4', 'sql', 'CREATE INDEX IF NOT EXISTS 交费明细表_年度区域金额 ON 交费明细表 (交费年度, 客户地区, 小区名称, 交费金额)');
 INSERT INTO 命令表 VALUES ('4', 'sql', 'DROP INDEX IF EXISTS 交费明细表_年度区域');
+
+-- 7: the payment and arrears staging tables mark the rows already applied, so
+-- they are never applied twice, and keep why a cell could not be read. SQLite
+-- cannot add a column only when missing, so there the tables are copied into
+-- their new shape.
+INSERT INTO 命令表 VALUES ('7', 'access', 'CREATE TABLE IF NOT EXISTS 收费临时表_新 (客户姓名 VARCHAR(50), 交费金额 BIGINT, 交费日期 VARCHAR(10), 客户地区 VARCHAR(50), 收费备注 VARCHAR(255), 费用名称 VARCHAR(50), 操作员 VARCHAR(50), 发票号 VARCHAR(50), 联系地址 VARCHAR(255), 操作人 VARCHAR(50), excel编号 INTEGER, 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 客户类型 VARCHAR(50), 读取错误 VARCHAR(255), 已生成 SMALLINT DEFAULT 0)');
+INSERT INTO 命令表 VALUES ('7', 'access', 'INSERT INTO 收费临时表_新 (客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称, 操作员, 发票号, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型) SELECT 客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称, 操作员, 发票号, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型 FROM 收费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'DROP TABLE 收费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'ALTER TABLE 收费临时表_新 RENAME TO 收费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'CREATE INDEX IF NOT EXISTS 收费临时表_操作人 ON 收费临时表 (操作人)');
+INSERT INTO 命令表 VALUES ('7', 'access', 'CREATE TABLE IF NOT EXISTS 欠费临时表_新 (客户姓名 VARCHAR(50), 欠费金额 BIGINT, 欠费年度 VARCHAR(10), 客户地区 VARCHAR(50), 欠费备注 VARCHAR(255), 费用名称 VARCHAR(50), 操作员 VARCHAR(50), 联系地址 VARCHAR(255), 操作人 VARCHAR(50), excel编号 INTEGER, 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 客户类型 VARCHAR(50), 收费标准 BIGINT, 面积 BIGINT, 读取错误 VARCHAR(255), 已生成 SMALLINT DEFAULT 0)');
+INSERT INTO 命令表 VALUES ('7', 'access', 'INSERT INTO 欠费临时表_新 (客户姓名, 欠费金额, 欠费年度, 客户地区, 欠费备注, 费用名称, 操作员, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 收费标准, 面积) SELECT 客户姓名, 欠费金额, 欠费年度, 客户地区, 欠费备注, 费用名称, 操作员, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 收费标准, 面积 FROM 欠费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'DROP TABLE 欠费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'ALTER TABLE 欠费临时表_新 RENAME TO 欠费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'CREATE INDEX IF NOT EXISTS 欠费临时表_操作人 ON 欠费临时表 (操作人)');
+
+INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 读取错误 VARCHAR(255)');
+INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 已生成 SMALLINT DEFAULT 0');
+INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 读取错误 VARCHAR(255)');
+INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 已生成 SMALLINT DEFAULT 0');
