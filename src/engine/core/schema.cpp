@@ -143,6 +143,24 @@ QList<TableDef> buildTables() {
              text(u"联系地址", 255), text(u"操作人"), integer(u"EXCEL编号"), flag(u"已生成")},
             {index(u"优惠减免临时表_操作人", {u"操作人"_qs}), index(u"优惠减免临时表_地址", {u"联系地址"_qs})}});
 
+  // The customer imports: one row per workbook row, the amounts already worked out.
+  t.append({u"客户导入临时表"_qs, M,
+            {text(u"客户姓名"), text(u"联系电话", 100), text(u"客户地区"), text(u"联系地址", 255), text(u"客户单位"),
+             text(u"身份证号"), text(u"客户类型"), text(u"备用1"), money(u"供热面积"), money(u"供热标准"),
+             money(u"热费金额"), text(u"当前状态"), text(u"小区名称"), text(u"大楼名称"), text(u"单元"), text(u"楼层"),
+             text(u"房间号"), money(u"建筑面积"), money(u"建筑换算供热比例"), text(u"手工编码"), text(u"其他信息", 255),
+             text(u"新开户"), money(u"开户费"), text(u"手机号码"), money(u"物业费单价"), money(u"物业费总额"),
+             money(u"应收停供费"), money(u"应收撤网费"), money(u"应收占网费"), text(u"是否欠费"),
+             text(u"是否欠开户费", 10), text(u"操作人"), integer(u"excel编号"), flag(u"已生成")},
+            {index(u"客户导入临时表_操作人", {u"操作人"_qs, u"联系地址"_qs})}});
+  t.append({u"历史客户导入临时表"_qs, M,
+            {text(u"客户姓名"), text(u"联系电话", 100), text(u"客户地区"), text(u"联系地址", 255), text(u"客户单位"),
+             text(u"身份证号"), text(u"客户类型"), text(u"备用1"), money(u"供热面积"), money(u"供热标准"),
+             money(u"热费金额"), text(u"当前状态"), text(u"小区名称"), text(u"大楼名称"), text(u"单元"), text(u"楼层"),
+             text(u"房间号"), money(u"建筑面积"), money(u"建筑换算供热比例"), text(u"年度", 10), text(u"手工编码"),
+             text(u"其他信息", 255), money(u"欠费金额"), text(u"操作人"), integer(u"excel编号"), flag(u"已生成")},
+            {index(u"历史客户导入临时表_操作人", {u"操作人"_qs, u"联系地址"_qs})}});
+
   // The workstation's scratch tables of summaries and imports.
   t.append({u"客户资料各区域汇总临时表"_qs, S,
             {text(u"客户地区"), integer(u"总户数"), money(u"总面积"), money(u"总应收金额"), money(u"总优惠金额"),

@@ -132,7 +132,7 @@ WorkbookRows<HistoryRow> readHistoryRows(const SheetText& sheet) {
                                                                     ? u"年度为空"_qs
                                                                     : u"年度“%1”不是四位数字的年度"_qs.arg(row.year))});
     } else if (seen.contains(key)) {
-      out.refusals.append({row.sheetRow, duplicateHistoryRefusal(row.address)});
+      out.refusals.append({row.sheetRow, u"第%1行："_qs.arg(row.sheetRow) + duplicateHistoryRefusal(row.address)});
     } else {
       seen.insert(key);
       out.rows.append(row);

@@ -108,7 +108,7 @@ TEST(CustomerWorkbook, HistoryRowsNeedAFourDigitYearAndAreUniquePerYear) {
   EXPECT_EQ(read.rows[1].year, u"2025"_qs);
   QStringList reasons;
   for (const RowRefusal& r : read.refusals) reasons.append(QString::number(r.sheetRow) + u' ' + r.reason);
-  EXPECT_EQ(reasons, (QStringList{u"4 录入客户的地址：甲在本年度已经有重复，入库失败"_qs, u"5 第5行信息错误：年度为空"_qs,
+  EXPECT_EQ(reasons, (QStringList{u"4 第4行：录入客户的地址：甲在本年度已经有重复，入库失败"_qs, u"5 第5行信息错误：年度为空"_qs,
                                   u"6 第6行信息错误：年度“25年”不是四位数字的年度"_qs,
                                   u"7 第7行信息错误：供热标准“x”不是有效的数字"_qs}));
 }
