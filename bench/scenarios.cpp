@@ -2,6 +2,7 @@
 
 #include "company_check.h"
 #include "company_generator.h"
+#include "customer_import_bench.h"
 #include "customer_list_bench.h"
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
@@ -69,6 +70,7 @@ QList<Scenario> registry() {
       lateFeesScenario(),
       receiptPdfScenario(),
       ledgerMonthScenario(),
+      customerImportScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios();
 }

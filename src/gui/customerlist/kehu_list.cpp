@@ -181,12 +181,23 @@ QWidget* Tkehu_list::buildCurrentPage() {
   Button6 = named(new QPushButton(u"excel文件成批导入"_qs, Panel1), "Button6");
   Button9 = named(new QPushButton(u"导出至excel文件"_qs, Panel1), "Button9");
   Button7 = named(new QPushButton(u"清空"_qs, Panel1), "Button7");
+  CheckBox2 = named(new QCheckBox(u"联系地址由小区+楼号+房间号自动生成"_qs, Panel1), "CheckBox2");
+  CheckBox7 = named(new QCheckBox(u"联系地址由小区+楼号+单元号+房间号自动生成"_qs, Panel1), "CheckBox7");
+  CheckBox8 = named(new QCheckBox(u"联系地址由小区+楼号+单元+楼层+房间号自动生成"_qs, Panel1), "CheckBox8");
+  CheckBox11 = named(new QCheckBox(u"自动增加单元、楼层字样"_qs, Panel1), "CheckBox11");
+  CheckBox10 = named(new QCheckBox(u"导入的热费金额自动计算"_qs, Panel1), "CheckBox10");
+  CheckBox10->setChecked(true);
   Button3 = named(new QPushButton(u"退出"_qs, Panel1), "Button3");
-  auto* bar = new QHBoxLayout(Panel1);
+  auto* bar = new QGridLayout(Panel1);
   bar->setContentsMargins(0, 0, 0, 0);
-  for (QPushButton* b : {Button1, Button2, Button4, Button6, Button9, Button7}) bar->addWidget(b);
-  bar->addStretch();
-  bar->addWidget(Button3);
+  int at = 0;
+  for (QPushButton* b : {Button1, Button2, Button4, Button6, Button9, Button7}) bar->addWidget(b, 0, at++);
+  bar->setColumnStretch(at, 1);
+  bar->addWidget(Button3, 0, at + 1);
+  auto* options = new QHBoxLayout;
+  for (QCheckBox* c : {CheckBox2, CheckBox7, CheckBox8, CheckBox11, CheckBox10}) options->addWidget(c);
+  options->addStretch();
+  bar->addLayout(options, 1, 0, 1, at + 2);
 
   auto* page = new QVBoxLayout(TabSheet1);
   page->addWidget(GroupBox1);
@@ -321,7 +332,9 @@ void Tkehu_list::wireHandlers() {
   click(Button23, &Tkehu_list::Button23Click);
   click(Button25, &Tkehu_list::Button25Click);
   click(Button7, &Tkehu_list::Button7Click);
-  for (QPushButton* later : {Button6, Button19, Button20}) click(later, &Tkehu_list::notYetOpen);
+  click(Button6, &Tkehu_list::Button6Click);
+  click(Button20, &Tkehu_list::Button20Click);
+  click(Button19, &Tkehu_list::Button19Click);
   connect(DBGrid1, &DataGrid::rowDoubleClicked, this, &Tkehu_list::DBGrid1DblClick);
   connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, &Tkehu_list::DBGridEh1DblClick);
 
