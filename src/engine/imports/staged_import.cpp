@@ -11,9 +11,15 @@
 namespace hc {
 namespace {
 
-// Rows per insert statement: few round trips, and well under both engines'
-// limit of bound values per statement (SQLite 32766).
-constexpr int kRowsPerInsert = 500;
+// Rows per insert statement: few round trips, yet small statements on SQLite,
+// which resolves each placeholder of a statement by a linear search of those
+// before it (a wide staging table at 500 rows a statement spent almost all its
+// time there); PostgreSQL pays per statement instead.
+int rowsPerInsert(const Database& db, const ImportLayout& layout) {
+  const int values = db.dialect().isPostgres() ? 5000 : 300;
+  const int perRow = int(layout.columns.size()) + 3;  // the row number, operator, applied flag
+  return std::clamp(values / perRow, 1, 500);
+}
 
 int letterIndex(const QString& letters) {
   const int index = columnIndexFromLetters(letters);
@@ -108,8 +114,9 @@ int stageRows(Database& db, const ImportLayout& layout, const QString& operatorN
 
   const int total = int(rows.size());
   writeUnderLock(db, layout.lock, [&]() -> QString {
-    for (int from = 0; from < total; from += kRowsPerInsert) {
-      const int to = std::min(total, from + kRowsPerInsert);
+    const int batch = rowsPerInsert(db, layout);
+    for (int from = 0; from < total; from += batch) {
+      const int to = std::min(total, from + batch);
       insertBatch(db, layout, columns, operatorName, rows, from, to, fixed);
       if (progress) progress(to, total);
     }
