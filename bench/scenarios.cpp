@@ -8,6 +8,7 @@
 #include "late_fees_bench.h"
 #include "ledger_bench.h"
 #include "payment_bench.h"
+#include "payment_import_bench.h"
 #include "payment_season.h"
 #include "save_customer_bench.h"
 #include "summaries_bench.h"
@@ -69,6 +70,7 @@ QList<Scenario> registry() {
       lateFeesScenario(),
       receiptPdfScenario(),
       ledgerMonthScenario(),
+      paymentImportScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios();
 }
