@@ -9,6 +9,7 @@
 #include "late_fees_bench.h"
 #include "ledger_bench.h"
 #include "payment_bench.h"
+#include "payment_import_bench.h"
 #include "payment_season.h"
 #include "save_customer_bench.h"
 #include "summaries_bench.h"
@@ -71,6 +72,7 @@ QList<Scenario> registry() {
       receiptPdfScenario(),
       ledgerMonthScenario(),
       customerImportScenario(),
+      paymentImportScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios();
 }

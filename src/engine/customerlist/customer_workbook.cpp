@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "engine/core/schema.h"
 #include "engine/customers/fee_rounding.h"
 #include "engine/customers/fee_rules.h"
 #include "platform/workbook/sheet_text.h"
@@ -46,6 +47,39 @@ class NumberCells {
   int sheetRow_;
   QString fault_;
 };
+
+// A text cell and the column of 客户资料 / 历史客户资料 it is written to.
+struct TextCell {
+  int column;
+  const char16_t* target;
+};
+
+const QList<TextCell> kCurrentYearTexts{{A, u"客户姓名"}, {B, u"联系电话"}, {C, u"客户地区"}, {E, u"客户单位"},
+                                        {F, u"身份证号"}, {G, u"客户类型"}, {H, u"备用1"},   {L, u"当前状态"},
+                                        {M, u"小区名称"}, {N, u"大楼名称"}, {O, u"单元"},    {P, u"楼层"},
+                                        {Q, u"房间号"},   {T, u"手工编码"}, {U, u"其他信息"}, {V, u"新开户"},
+                                        {X, u"手机号码"}};
+const QList<TextCell> kHistoryTexts{{A, u"客户姓名"}, {B, u"联系电话"}, {C, u"客户地区"}, {D, u"联系地址"},
+                                    {E, u"客户单位"}, {F, u"身份证号"}, {G, u"客户类型"}, {H, u"备用1"},
+                                    {L, u"当前状态"}, {M, u"小区名称"}, {N, u"大楼名称"}, {O, u"单元"},
+                                    {P, u"楼层"},     {Q, u"房间号"},   {U, u"手工编码"}, {V, u"其他信息"}};
+
+QString tooLong(int sheetRow, const QString& heading, const QString& text, const QString& table, const QString& column) {
+  const TableDef* t = findTable(table);
+  const ColumnDef* c = t ? t->column(column) : nullptr;
+  if (!c || c->width <= 0 || text.size() <= c->width) return {};
+  return rowError(sheetRow, u"%1“%2…”超过%3个字"_qs.arg(heading, text.left(10)).arg(c->width));
+}
+
+// The first text of the row longer than the column it goes to, as a refusal.
+QString firstTooLong(int sheetRow, const QStringList& cells, const QList<TextCell>& texts, const QStringList& headings,
+                     const QString& table) {
+  for (const TextCell& t : texts) {
+    const QString why = tooLong(sheetRow, headings[t.column], cells[t.column], table, QString::fromUtf16(t.target));
+    if (!why.isEmpty()) return why;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -96,8 +130,13 @@ WorkbookRows<CurrentYearRow> readCurrentYearRows(const SheetText& sheet, const A
     row.openingFee = number(W);
     row.mobile = c[X];
     row.propertyUnitPrice = number(Y), row.propertyTotal = number(Z);
+    QString tooLongText = firstTooLong(row.sheetRow, c, kCurrentYearTexts, kCurrentYearHeadings, u"客户资料"_qs);
+    if (tooLongText.isEmpty())
+      tooLongText = tooLong(row.sheetRow, u"联系地址"_qs, row.address, u"客户资料"_qs, u"联系地址"_qs);
     if (!number.fault().isEmpty()) {
       out.refusals.append({row.sheetRow, number.fault()});
+    } else if (!tooLongText.isEmpty()) {
+      out.refusals.append({row.sheetRow, tooLongText});
     } else if (seen.contains(row.address)) {
       out.refusals.append({row.sheetRow, duplicateCurrentYearRefusal(row.sheetRow, row.address)});
     } else {
@@ -125,8 +164,11 @@ WorkbookRows<HistoryRow> readHistoryRows(const SheetText& sheet) {
     row.buildingArea = number(R), row.ratio = number(S);
     row.year = c[T], row.card = c[U], row.other = c[V];
     const QString key = row.address + u'\x1f' + row.year;
+    const QString tooLongText = firstTooLong(row.sheetRow, c, kHistoryTexts, kHistoryHeadings, u"历史客户资料"_qs);
     if (!number.fault().isEmpty()) {
       out.refusals.append({row.sheetRow, number.fault()});
+    } else if (!tooLongText.isEmpty()) {
+      out.refusals.append({row.sheetRow, tooLongText});
     } else if (!fourDigits.match(row.year).hasMatch()) {
       out.refusals.append({row.sheetRow, rowError(row.sheetRow, row.year.isEmpty()
                                                                     ? u"年度为空"_qs

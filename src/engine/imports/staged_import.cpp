@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/schema.h"
 #include "platform/db/database.h"
 #include "platform/db/locked_write.h"
 #include "platform/workbook/column_letters.h"
@@ -32,9 +33,28 @@ QVariantMap withOperator(QVariantMap params, const QString& operatorName) {
   return params;
 }
 
+// The declared width of each text column of the layout (0: unbounded).
+QList<int> textWidths(const ImportLayout& layout) {
+  const TableDef* table = findTable(layout.table);
+  QList<int> widths;
+  for (const StagedColumn& c : layout.columns) {
+    const ColumnDef* column = table ? table->column(c.column) : nullptr;
+    widths.append(column && c.kind == CellKind::Text ? column->width : 0);
+  }
+  return widths;
+}
+
+// A cell as stored: text longer than its column is cut to fit (PostgreSQL
+// would refuse the whole batch) and the row keeps why.
+CellValue storedCell(const StagedColumn& column, const QString& text, int width) {
+  if (width > 0 && text.size() > width)
+    return {text.left(width), u"%1“%2…”超过%3个字"_qs.arg(column.column, text.left(10)).arg(width)};
+  return convertCell(column, text);
+}
+
 // One multi-row insert of rows [from, to).
 void insertBatch(Database& db, const ImportLayout& layout, const QStringList& columns, const QString& operatorName,
-                 const QList<SheetRow>& rows, int from, int to, const QVariantMap& fixed) {
+                 const QList<SheetRow>& rows, int from, int to, const QVariantMap& fixed, const QList<int>& widths) {
   QStringList tuples;
   QVariantMap params;
   for (auto it = fixed.begin(); it != fixed.end(); ++it) params.insert(u"f_"_qs + it.key(), it.value());
@@ -47,7 +67,7 @@ void insertBatch(Database& db, const ImportLayout& layout, const QStringList& co
     QStringList placeholders;
     QString problem;
     for (int c = 0; c < layout.columns.size(); ++c) {
-      const CellValue v = convertCell(layout.columns[c], row.cells.value(c));
+      const CellValue v = storedCell(layout.columns[c], row.cells.value(c), withProblem ? widths[c] : 0);
       if (problem.isEmpty()) problem = v.problem;
       const QString name = u"v%1_%2"_qs.arg(r - from).arg(c);
       params.insert(name, v.value);
@@ -113,11 +133,12 @@ int stageRows(Database& db, const ImportLayout& layout, const QString& operatorN
   columns += fixed.keys();
 
   const int total = int(rows.size());
+  const QList<int> widths = textWidths(layout);
   writeUnderLock(db, layout.lock, [&]() -> QString {
     const int batch = rowsPerInsert(db, layout);
     for (int from = 0; from < total; from += batch) {
       const int to = std::min(total, from + batch);
-      insertBatch(db, layout, columns, operatorName, rows, from, to, fixed);
+      insertBatch(db, layout, columns, operatorName, rows, from, to, fixed, widths);
       if (progress) progress(to, total);
     }
     return {};

@@ -93,7 +93,8 @@ using ImportProgress = std::function<void(int done, int total)>;
 // Stages the rows in one transaction under the layout's lock, replacing none
 // of the operator's or anybody else's rows. `fixed` gives further columns
 // the same value on every row (减免年度). With a problem column, cells are
-// converted by convertCell and the first problem of a row is stored with it;
+// converted by convertCell, a text longer than its column is cut to fit, and
+// the first problem of a row is stored with it;
 // without one, every cell must convert (the caller checked them). Returns the
 // number of rows staged. Throws DbError, nothing staged, when the database fails.
 int stageRows(Database& db, const ImportLayout& layout, const QString& operatorName, const QList<SheetRow>& rows,

@@ -82,13 +82,15 @@ TEST(CustomerWorkbook, RefusalsNameTheSheetRowAndGoOnReading) {
                                    {{'D', u"乙"_qs}, {'I', u"八十"_qs}},
                                    {{'D', u"甲"_qs}},
                                    {{'D', u"丙"_qs}, {'Z', u"1.23456"_qs}},
-                                   {{'D', u"丁"_qs}}});
+                                   {{'D', u"丁"_qs}},
+                                   {{'D', u"戊"_qs}, {'A', QString(51, u'名')}}});  // wider than 客户姓名
   const auto read = readCurrentYearRows(sheet, AddressOptions{}, u"取整"_qs);
-  ASSERT_EQ(read.refusals.size(), 3);
+  ASSERT_EQ(read.refusals.size(), 4);
   EXPECT_EQ(read.refusals[0].sheetRow, 3);
   EXPECT_EQ(read.refusals[0].reason, u"第3行信息错误：供热面积“八十”不是有效的数字"_qs);
   EXPECT_EQ(read.refusals[1].reason, u"录入客户的数据在EXCEL文件的：第4行有重复，地址为甲在本年度已经有重复，入库失败"_qs);
   EXPECT_EQ(read.refusals[2].reason, u"第5行信息错误：物业费总额“1.23456”不是有效的数字"_qs);
+  EXPECT_EQ(read.refusals[3].reason, u"第7行信息错误：客户姓名“名名名名名名名名名名…”超过50个字"_qs);
   ASSERT_EQ(read.rows.size(), 2);
   EXPECT_EQ(read.rows[1].sheetRow, 6);
 }

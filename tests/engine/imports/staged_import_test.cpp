@@ -82,13 +82,14 @@ TEST_P(StagedImportTest, ReadingStopsAtTheFirstEmptyKey) {
 TEST_P(StagedImportTest, RefusalsNameTheirRowsAndNothingIsAppliedUntilAllPass) {
   ASSERT_EQ(stage(u"张"_qs, {{u"x"_qs, 10, u"甲"_qs, u"2024/11/2"_qs},
                              {u"y"_qs, u"十元"_qs, u"乙"_qs, u"2024-11-02"_qs},
-                             {u"z"_qs, 5, u"无此户"_qs, u"昨天"_qs}}),
-            3);
+                             {u"z"_qs, 5, u"无此户"_qs, u"昨天"_qs},
+                             {QString(60, u'长'), 1, u"甲"_qs, u"2024-11-02"_qs}}),
+            4);
   const ImportApplication refused = apply(u"张"_qs);
   EXPECT_EQ(refused.kind, ImportApplication::Kind::Refused);
   EXPECT_EQ(refusalLines(refused.refused, u"excel编号"_qs),
             (QStringList{u"第3行：交费金额“十元”不是大于0的金额"_qs, u"第4行：交费日期“昨天”不是日期"_qs,
-                         u"第4行：联系地址不存在"_qs}));
+                         u"第4行：联系地址不存在"_qs, u"第5行：客户姓名“长长长长长长长长长长…”超过50个字"_qs}));
   EXPECT_EQ(paid(u"甲"_qs), 0);
   EXPECT_EQ(db().scalar(u"select 交费日期 from 收费临时表 where excel编号=2"_qs).toString(), u"2024-11-02"_qs);
 }
