@@ -2,12 +2,14 @@
 
 #include "company_check.h"
 #include "company_generator.h"
+#include "customer_import_bench.h"
 #include "customer_list_bench.h"
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
 #include "late_fees_bench.h"
 #include "ledger_bench.h"
 #include "payment_bench.h"
+#include "payment_import_bench.h"
 #include "payment_season.h"
 #include "save_customer_bench.h"
 #include "summaries_bench.h"
@@ -72,6 +74,8 @@ QList<Scenario> registry() {
       receiptPdfScenario(),
       ledgerMonthScenario(),
       verifyBalanceScenario(),
+      customerImportScenario(),
+      paymentImportScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios() +
          yearChangeScenarios();

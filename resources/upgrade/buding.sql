@@ -100,6 +100,36 @@ INSERT INTO 命令表 VALUES ('6', 'sql', 'CREATE TABLE IF NOT EXISTS 预收冲�
 INSERT INTO 命令表 VALUES ('6', 'sql', 'CREATE INDEX IF NOT EXISTS 预收冲减记录_年度地址 ON 预收冲减记录 (交费年度, 联系地址)');
 INSERT INTO 命令表 VALUES ('6', 'sql', 'CREATE INDEX IF NOT EXISTS 预收冲减记录_年度项目 ON 预收冲减记录 (交费年度, 项目编号)');
 
+-- 7: the payment and arrears staging tables mark the rows already applied, so
+-- they are never applied twice, and keep why a cell could not be read. SQLite
+-- cannot add a column only when missing, so there the tables are copied into
+-- their new shape.
+INSERT INTO 命令表 VALUES ('7', 'access', 'CREATE TABLE IF NOT EXISTS 收费临时表_新 (客户姓名 VARCHAR(50), 交费金额 BIGINT, 交费日期 VARCHAR(10), 客户地区 VARCHAR(50), 收费备注 VARCHAR(255), 费用名称 VARCHAR(50), 操作员 VARCHAR(50), 发票号 VARCHAR(50), 联系地址 VARCHAR(255), 操作人 VARCHAR(50), excel编号 INTEGER, 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 客户类型 VARCHAR(50), 读取错误 VARCHAR(255), 已生成 SMALLINT DEFAULT 0)');
+INSERT INTO 命令表 VALUES ('7', 'access', 'INSERT INTO 收费临时表_新 (客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称, 操作员, 发票号, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型) SELECT 客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称, 操作员, 发票号, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型 FROM 收费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'DROP TABLE 收费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'ALTER TABLE 收费临时表_新 RENAME TO 收费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'CREATE INDEX IF NOT EXISTS 收费临时表_操作人 ON 收费临时表 (操作人)');
+INSERT INTO 命令表 VALUES ('7', 'access', 'CREATE TABLE IF NOT EXISTS 欠费临时表_新 (客户姓名 VARCHAR(50), 欠费金额 BIGINT, 欠费年度 VARCHAR(10), 客户地区 VARCHAR(50), 欠费备注 VARCHAR(255), 费用名称 VARCHAR(50), 操作员 VARCHAR(50), 联系地址 VARCHAR(255), 操作人 VARCHAR(50), excel编号 INTEGER, 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 客户类型 VARCHAR(50), 收费标准 BIGINT, 面积 BIGINT, 读取错误 VARCHAR(255), 已生成 SMALLINT DEFAULT 0)');
+INSERT INTO 命令表 VALUES ('7', 'access', 'INSERT INTO 欠费临时表_新 (客户姓名, 欠费金额, 欠费年度, 客户地区, 欠费备注, 费用名称, 操作员, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 收费标准, 面积) SELECT 客户姓名, 欠费金额, 欠费年度, 客户地区, 欠费备注, 费用名称, 操作员, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 收费标准, 面积 FROM 欠费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'DROP TABLE 欠费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'ALTER TABLE 欠费临时表_新 RENAME TO 欠费临时表');
+INSERT INTO 命令表 VALUES ('7', 'access', 'CREATE INDEX IF NOT EXISTS 欠费临时表_操作人 ON 欠费临时表 (操作人)');
+
+INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 读取错误 VARCHAR(255)');
+INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 已生成 SMALLINT DEFAULT 0');
+INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 读取错误 VARCHAR(255)');
+INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 已生成 SMALLINT DEFAULT 0');
+
+-- 8: staging tables of the two customer imports (current year and archive).
+INSERT INTO 命令表 VALUES ('8', 'access', 'CREATE TABLE IF NOT EXISTS 客户导入临时表 (客户姓名 VARCHAR(50), 联系电话 VARCHAR(100), 客户地区 VARCHAR(50), 联系地址 VARCHAR(255), 客户单位 VARCHAR(50), 身份证号 VARCHAR(50), 客户类型 VARCHAR(50), 备用1 VARCHAR(50), 供热面积 BIGINT, 供热标准 BIGINT, 热费金额 BIGINT, 当前状态 VARCHAR(50), 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 单元 VARCHAR(50), 楼层 VARCHAR(50), 房间号 VARCHAR(50), 建筑面积 BIGINT, 建筑换算供热比例 BIGINT, 手工编码 VARCHAR(50), 其他信息 VARCHAR(255), 新开户 VARCHAR(50), 开户费 BIGINT, 手机号码 VARCHAR(50), 物业费单价 BIGINT, 物业费总额 BIGINT, 应收停供费 BIGINT, 应收撤网费 BIGINT, 应收占网费 BIGINT, 是否欠费 VARCHAR(50), 是否欠开户费 VARCHAR(10), 操作人 VARCHAR(50), excel编号 INTEGER, 已生成 SMALLINT DEFAULT 0)');
+INSERT INTO 命令表 VALUES ('8', 'access', 'CREATE INDEX IF NOT EXISTS 客户导入临时表_操作人 ON 客户导入临时表 (操作人, 联系地址)');
+INSERT INTO 命令表 VALUES ('8', 'access', 'CREATE TABLE IF NOT EXISTS 历史客户导入临时表 (客户姓名 VARCHAR(50), 联系电话 VARCHAR(100), 客户地区 VARCHAR(50), 联系地址 VARCHAR(255), 客户单位 VARCHAR(50), 身份证号 VARCHAR(50), 客户类型 VARCHAR(50), 备用1 VARCHAR(50), 供热面积 BIGINT, 供热标准 BIGINT, 热费金额 BIGINT, 当前状态 VARCHAR(50), 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 单元 VARCHAR(50), 楼层 VARCHAR(50), 房间号 VARCHAR(50), 建筑面积 BIGINT, 建筑换算供热比例 BIGINT, 年度 VARCHAR(10), 手工编码 VARCHAR(50), 其他信息 VARCHAR(255), 欠费金额 BIGINT, 操作人 VARCHAR(50), excel编号 INTEGER, 已生成 SMALLINT DEFAULT 0)');
+INSERT INTO 命令表 VALUES ('8', 'access', 'CREATE INDEX IF NOT EXISTS 历史客户导入临时表_操作人 ON 历史客户导入临时表 (操作人, 联系地址)');
+INSERT INTO 命令表 VALUES ('8', 'sql', 'CREATE TABLE IF NOT EXISTS 客户导入临时表 (客户姓名 VARCHAR(50), 联系电话 VARCHAR(100), 客户地区 VARCHAR(50), 联系地址 VARCHAR(255), 客户单位 VARCHAR(50), 身份证号 VARCHAR(50), 客户类型 VARCHAR(50), 备用1 VARCHAR(50), 供热面积 BIGINT, 供热标准 BIGINT, 热费金额 BIGINT, 当前状态 VARCHAR(50), 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 单元 VARCHAR(50), 楼层 VARCHAR(50), 房间号 VARCHAR(50), 建筑面积 BIGINT, 建筑换算供热比例 BIGINT, 手工编码 VARCHAR(50), 其他信息 VARCHAR(255), 新开户 VARCHAR(50), 开户费 BIGINT, 手机号码 VARCHAR(50), 物业费单价 BIGINT, 物业费总额 BIGINT, 应收停供费 BIGINT, 应收撤网费 BIGINT, 应收占网费 BIGINT, 是否欠费 VARCHAR(50), 是否欠开户费 VARCHAR(10), 操作人 VARCHAR(50), excel编号 INTEGER, 已生成 SMALLINT DEFAULT 0)');
+INSERT INTO 命令表 VALUES ('8', 'sql', 'CREATE INDEX IF NOT EXISTS 客户导入临时表_操作人 ON 客户导入临时表 (操作人, 联系地址)');
+INSERT INTO 命令表 VALUES ('8', 'sql', 'CREATE TABLE IF NOT EXISTS 历史客户导入临时表 (客户姓名 VARCHAR(50), 联系电话 VARCHAR(100), 客户地区 VARCHAR(50), 联系地址 VARCHAR(255), 客户单位 VARCHAR(50), 身份证号 VARCHAR(50), 客户类型 VARCHAR(50), 备用1 VARCHAR(50), 供热面积 BIGINT, 供热标准 BIGINT, 热费金额 BIGINT, 当前状态 VARCHAR(50), 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 单元 VARCHAR(50), 楼层 VARCHAR(50), 房间号 VARCHAR(50), 建筑面积 BIGINT, 建筑换算供热比例 BIGINT, 年度 VARCHAR(10), 手工编码 VARCHAR(50), 其他信息 VARCHAR(255), 欠费金额 BIGINT, 操作人 VARCHAR(50), excel编号 INTEGER, 已生成 SMALLINT DEFAULT 0)');
+INSERT INTO 命令表 VALUES ('8', 'sql', 'CREATE INDEX IF NOT EXISTS 历史客户导入临时表_操作人 ON 历史客户导入临时表 (操作人, 联系地址)');
+
 -- 10: settings shared by every workstation (the maintenance password's hash);
 -- the year's fee items and payments per address summed from indexes alone (the
 -- fee-name index gains address and amount, so it also covers its old queries).

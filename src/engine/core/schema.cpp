@@ -138,21 +138,42 @@ QList<TableDef> buildTables() {
   t.append({u"版本号"_qs, M, {text(u"版本号", 55)}, {}});
   t.append({u"产品列表"_qs, M, {key(u"id"), text(u"名称")}, {}});
 
-  // Staging tables of the imports; 操作人 keeps workstations' rows apart.
+  // Staging tables of the imports; 操作人 keeps workstations' rows apart, 已生成 marks
+  // the rows applied, 读取错误 says why a cell could not be read.
   t.append({u"收费临时表"_qs, M,
             {text(u"客户姓名"), money(u"交费金额"), date(u"交费日期"), text(u"客户地区"), text(u"收费备注", 255),
              text(u"费用名称"), text(u"操作员"), text(u"发票号"), text(u"联系地址", 255), text(u"操作人"),
-             integer(u"excel编号"), text(u"小区名称"), text(u"大楼名称"), text(u"客户类型")},
+             integer(u"excel编号"), text(u"小区名称"), text(u"大楼名称"), text(u"客户类型"), text(u"读取错误", 255),
+             flag(u"已生成")},
             {index(u"收费临时表_操作人", {u"操作人"_qs})}});
   t.append({u"欠费临时表"_qs, M,
             {text(u"客户姓名"), money(u"欠费金额"), text(u"欠费年度", 10), text(u"客户地区"), text(u"欠费备注", 255),
              text(u"费用名称"), text(u"操作员"), text(u"联系地址", 255), text(u"操作人"), integer(u"excel编号"),
-             text(u"小区名称"), text(u"大楼名称"), text(u"客户类型"), money(u"收费标准"), money(u"面积")},
+             text(u"小区名称"), text(u"大楼名称"), text(u"客户类型"), money(u"收费标准"), money(u"面积"),
+             text(u"读取错误", 255), flag(u"已生成")},
             {index(u"欠费临时表_操作人", {u"操作人"_qs})}});
   t.append({u"优惠减免临时表"_qs, M,
             {text(u"客户姓名"), money(u"优惠比例"), money(u"优惠金额"), money(u"减免金额"), text(u"减免年度", 10),
              text(u"联系地址", 255), text(u"操作人"), integer(u"EXCEL编号"), flag(u"已生成")},
             {index(u"优惠减免临时表_操作人", {u"操作人"_qs}), index(u"优惠减免临时表_地址", {u"联系地址"_qs})}});
+
+  // The customer imports: one row per workbook row, the amounts already worked out.
+  t.append({u"客户导入临时表"_qs, M,
+            {text(u"客户姓名"), text(u"联系电话", 100), text(u"客户地区"), text(u"联系地址", 255), text(u"客户单位"),
+             text(u"身份证号"), text(u"客户类型"), text(u"备用1"), money(u"供热面积"), money(u"供热标准"),
+             money(u"热费金额"), text(u"当前状态"), text(u"小区名称"), text(u"大楼名称"), text(u"单元"), text(u"楼层"),
+             text(u"房间号"), money(u"建筑面积"), money(u"建筑换算供热比例"), text(u"手工编码"), text(u"其他信息", 255),
+             text(u"新开户"), money(u"开户费"), text(u"手机号码"), money(u"物业费单价"), money(u"物业费总额"),
+             money(u"应收停供费"), money(u"应收撤网费"), money(u"应收占网费"), text(u"是否欠费"),
+             text(u"是否欠开户费", 10), text(u"操作人"), integer(u"excel编号"), flag(u"已生成")},
+            {index(u"客户导入临时表_操作人", {u"操作人"_qs, u"联系地址"_qs})}});
+  t.append({u"历史客户导入临时表"_qs, M,
+            {text(u"客户姓名"), text(u"联系电话", 100), text(u"客户地区"), text(u"联系地址", 255), text(u"客户单位"),
+             text(u"身份证号"), text(u"客户类型"), text(u"备用1"), money(u"供热面积"), money(u"供热标准"),
+             money(u"热费金额"), text(u"当前状态"), text(u"小区名称"), text(u"大楼名称"), text(u"单元"), text(u"楼层"),
+             text(u"房间号"), money(u"建筑面积"), money(u"建筑换算供热比例"), text(u"年度", 10), text(u"手工编码"),
+             text(u"其他信息", 255), money(u"欠费金额"), text(u"操作人"), integer(u"excel编号"), flag(u"已生成")},
+            {index(u"历史客户导入临时表_操作人", {u"操作人"_qs, u"联系地址"_qs})}});
 
   // The workstation's scratch tables of summaries and imports.
   t.append({u"客户资料各区域汇总临时表"_qs, S,

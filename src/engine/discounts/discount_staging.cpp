@@ -2,16 +2,15 @@
 #include <variant>
 
 #include "engine/discounts/discount_import.h"
+#include "engine/discounts/discount_layout.h"
+#include "engine/imports/staged_import.h"
 #include "platform/db/database.h"
 #include "platform/db/locked_write.h"
 #include "platform/money/money.h"
-#include "platform/workbook/workbook_reader.h"
 
 namespace hc {
 namespace {
 
-constexpr int kAddressColumn = 4;
-constexpr int kColumnCount = 5;
 
 // A workbook row checked and ready for the staging table.
 struct StagedRow {
@@ -35,16 +34,16 @@ std::optional<Money> amountCell(const QString& text, bool ratio) {
 }
 
 // The rows, or the refusal naming the first bad one.
-std::variant<QList<StagedRow>, QString> checkRows(const QList<QStringList>& cells) {
+std::variant<QList<StagedRow>, QString> checkRows(const QList<SheetRow>& read) {
   QList<StagedRow> rows;
   QSet<QString> addresses;
   const QStringList headings{u"客户姓名"_qs, u"优惠比例"_qs, u"优惠金额"_qs, u"减免金额"_qs};
-  for (int i = 0; i < cells.size(); ++i) {
-    const QStringList& c = cells[i];
+  for (const SheetRow& sheetRow : read) {
+    const QStringList& c = sheetRow.cells;
     StagedRow row;
-    row.sheetRow = i + 2;
+    row.sheetRow = sheetRow.sheetRow;
     row.name = c[0];
-    row.address = c[kAddressColumn];
+    row.address = c[4];
     Money* amounts[] = {&row.ratio, &row.discount, &row.reduction};
     for (int column = 1; column <= 3; ++column) {
       const std::optional<Money> m = amountCell(c[column], column == 1);
@@ -67,12 +66,14 @@ std::variant<QList<StagedRow>, QString> checkRows(const QList<QStringList>& cell
 DiscountStaging stageDiscountWorkbook(Database& db, const QString& path, const QString& operatorName,
                                       const QString& currentYear) {
   if (currentYear.isEmpty()) return {u"当前年度未设置，不能导入数据"_qs, 0};
-  const auto checked = checkRows(WorkbookReader::readRows(path, kAddressColumn, kColumnCount));
+  const ImportLayout& layout = discountLayout();
+  const QList<SheetRow> read = readSheetRows(path, layout);
+  const auto checked = checkRows(read);
   if (const QString* refusal = std::get_if<QString>(&checked)) return {*refusal, 0};
   const QList<StagedRow>& rows = std::get<QList<StagedRow>>(checked);
 
   // The same lock as applying, so no row is staged while the operator's rows are being applied.
-  const QString refusal = writeUnderLock(db, LockKey::Payment, [&]() -> QString {
+  const QString refusal = writeUnderLock(db, layout.lock, [&]() -> QString {
     QSet<QString> waiting;
     for (const QVariantList& r :
          db.select(u"select 联系地址 from 优惠减免临时表 where 操作人=:操作人 and 已生成=0"_qs, {{u"操作人"_qs, operatorName}}).rows)
@@ -81,17 +82,7 @@ DiscountStaging stageDiscountWorkbook(Database& db, const QString& path, const Q
       if (waiting.contains(row.address))
         return rowRefusal(row.sheetRow,
                           u"联系地址“%1”已在临时表中等待生成，请先生成或清空临时表"_qs.arg(row.address));
-    for (const StagedRow& row : rows)
-      db.exec(u"insert into 优惠减免临时表 (客户姓名,优惠比例,优惠金额,减免金额,减免年度,联系地址,操作人,EXCEL编号,已生成) "
-              "values (:客户姓名,:优惠比例,:优惠金额,:减免金额,:减免年度,:联系地址,:操作人,:EXCEL编号,0)"_qs,
-              {{u"客户姓名"_qs, row.name},
-               {u"优惠比例"_qs, row.ratio.toVariant()},
-               {u"优惠金额"_qs, row.discount.toVariant()},
-               {u"减免金额"_qs, row.reduction.toVariant()},
-               {u"减免年度"_qs, currentYear},
-               {u"联系地址"_qs, row.address},
-               {u"操作人"_qs, operatorName},
-               {u"EXCEL编号"_qs, row.sheetRow}});
+    stageRows(db, layout, operatorName, read, {{u"减免年度"_qs, currentYear}});
     return {};
   });
   if (!refusal.isEmpty()) return {refusal, 0};
@@ -99,16 +90,12 @@ DiscountStaging stageDiscountWorkbook(Database& db, const QString& path, const Q
 }
 
 ResultTable stagedDiscounts(Database& db, const QString& operatorName) {
-  return db.select(u"select EXCEL编号 as \"EXCEL编号\",客户姓名,优惠比例,优惠金额,减免金额,减免年度,联系地址,已生成 "
-                   "from 优惠减免临时表 where 操作人=:操作人 order by 已生成,EXCEL编号"_qs,
-                   {{u"操作人"_qs, operatorName}});
+  return stagedRows(db, discountLayout(), operatorName,
+                    u"s.EXCEL编号 as \"EXCEL编号\",s.客户姓名,s.优惠比例,s.优惠金额,s.减免金额,s.减免年度,s.联系地址,s.已生成"_qs);
 }
 
 void clearStagedDiscounts(Database& db, const QString& operatorName) {
-  writeUnderLock(db, LockKey::Payment, [&]() -> QString {
-    db.exec(u"delete from 优惠减免临时表 where 操作人=:操作人"_qs, {{u"操作人"_qs, operatorName}});
-    return {};
-  });
+  clearStaged(db, discountLayout(), operatorName);
 }
 
 }  // namespace hc

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,7 +22,9 @@
 #include "engine/access/rights.h"
 #include "engine/core/data_folder.h"
 #include "engine/core/session.h"
+#include "engine/customerlist/batch_deletes.h"
 #include "engine/customerlist/customer_deletes.h"
+#include "engine/customerlist/reactivation.h"
 #include "engine/customerlist/region_summary.h"
 #include "engine/customers/area_tree.h"
 #include "engine/masterdata/areas.h"
@@ -32,6 +35,7 @@
 #include "gui/customers/kehu_add.h"
 #include "gui/customers/kehu_add_lishi.h"
 #include "gui/customers/mianji_biangeng.h"
+#include "gui/widgets/busy_note.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
@@ -178,12 +182,23 @@ QWidget* Tkehu_list::buildCurrentPage() {
   Button6 = named(new QPushButton(u"excel文件成批导入"_qs, Panel1), "Button6");
   Button9 = named(new QPushButton(u"导出至excel文件"_qs, Panel1), "Button9");
   Button7 = named(new QPushButton(u"清空"_qs, Panel1), "Button7");
+  CheckBox2 = named(new QCheckBox(u"联系地址由小区+楼号+房间号自动生成"_qs, Panel1), "CheckBox2");
+  CheckBox7 = named(new QCheckBox(u"联系地址由小区+楼号+单元号+房间号自动生成"_qs, Panel1), "CheckBox7");
+  CheckBox8 = named(new QCheckBox(u"联系地址由小区+楼号+单元+楼层+房间号自动生成"_qs, Panel1), "CheckBox8");
+  CheckBox11 = named(new QCheckBox(u"自动增加单元、楼层字样"_qs, Panel1), "CheckBox11");
+  CheckBox10 = named(new QCheckBox(u"导入的热费金额自动计算"_qs, Panel1), "CheckBox10");
+  CheckBox10->setChecked(true);
   Button3 = named(new QPushButton(u"退出"_qs, Panel1), "Button3");
-  auto* bar = new QHBoxLayout(Panel1);
+  auto* bar = new QGridLayout(Panel1);
   bar->setContentsMargins(0, 0, 0, 0);
-  for (QPushButton* b : {Button1, Button2, Button4, Button6, Button9, Button7}) bar->addWidget(b);
-  bar->addStretch();
-  bar->addWidget(Button3);
+  int at = 0;
+  for (QPushButton* b : {Button1, Button2, Button4, Button6, Button9, Button7}) bar->addWidget(b, 0, at++);
+  bar->setColumnStretch(at, 1);
+  bar->addWidget(Button3, 0, at + 1);
+  auto* options = new QHBoxLayout;
+  for (QCheckBox* c : {CheckBox2, CheckBox7, CheckBox8, CheckBox11, CheckBox10}) options->addWidget(c);
+  options->addStretch();
+  bar->addLayout(options, 1, 0, 1, at + 2);
 
   auto* page = new QVBoxLayout(TabSheet1);
   page->addWidget(GroupBox1);
@@ -314,8 +329,13 @@ void Tkehu_list::wireHandlers() {
   connect(Button15, &QPushButton::clicked, this, [this] { areaChange(DBGrid1); });
   connect(Button18, &QPushButton::clicked, this, [this] { areaChange(DBGridEh1); });
   click(Button26, &Tkehu_list::Button26Click);
-  for (QPushButton* later : {Button24, Button25, Button6, Button7, Button19, Button20, Button23})
-    click(later, &Tkehu_list::notYetOpen);
+  click(Button24, &Tkehu_list::Button24Click);
+  click(Button23, &Tkehu_list::Button23Click);
+  click(Button25, &Tkehu_list::Button25Click);
+  click(Button7, &Tkehu_list::Button7Click);
+  click(Button6, &Tkehu_list::Button6Click);
+  click(Button20, &Tkehu_list::Button20Click);
+  click(Button19, &Tkehu_list::Button19Click);
   connect(DBGrid1, &DataGrid::rowDoubleClicked, this, &Tkehu_list::DBGrid1DblClick);
   connect(DBGridEh1, &DataGrid::rowDoubleClicked, this, &Tkehu_list::DBGridEh1DblClick);
 
@@ -364,7 +384,8 @@ void Tkehu_list::applyRights() {
       {1, 7, &Tkehu_list::Button4},   {1, 7, &Tkehu_list::Button2},  {1, 8, &Tkehu_list::Button14},
       {1, 8, &Tkehu_list::Button12},  {1, 9, &Tkehu_list::Button1},  {1, 9, &Tkehu_list::Button6},
       {1, 10, &Tkehu_list::Button11}, {1, 10, &Tkehu_list::Button20}, {1, 11, &Tkehu_list::Button23},
-      {1, 11, &Tkehu_list::Button24}, {2, 3, &Tkehu_list::Button15}, {2, 3, &Tkehu_list::Button18},
+      {1, 11, &Tkehu_list::Button24}, {1, 11, &Tkehu_list::Button7},  {2, 3, &Tkehu_list::Button15},
+      {2, 3, &Tkehu_list::Button18},
   };
   for (const ButtonRight& r : rights) (this->*r.button)->setEnabled(hasRight(session(), r.column, r.position));
 }
@@ -579,6 +600,70 @@ void Tkehu_list::Button14Click() {
   if (!showErrors(this, [&] { refusal = deleteHistoryCustomer(db_, address, year); })) return;
   if (!refusal.isEmpty()) Prompt::current().warning(this, refusal);
   showHistory(lastHistoryFilter_);
+}
+
+QList<QVariantMap> Tkehu_list::selectedRowsOf(const DataGrid* grid) const {
+  QList<QVariantMap> rows;
+  for (const QModelIndex& index : grid->view()->selectionModel()->selectedRows()) {
+    QVariantMap values;
+    for (const QString& column : grid->table().columns) values.insert(column, grid->value(index.row(), column));
+    rows.append(values);
+  }
+  return rows;
+}
+
+bool Tkehu_list::batchDone(const BatchResult& result) {
+  if (!result.done()) Prompt::current().warning(this, result.refusal);
+  return result.done();
+}
+
+void Tkehu_list::Button24Click() {
+  if (!Prompt::current().confirm(this, kDeleteQuestion)) return;
+  QStringList addresses;
+  for (const QVariantMap& row : selectedRowsOf(DBGrid1)) addresses.append(row.value(u"联系地址"_qs).toString());
+  BatchResult result;
+  if (!showErrors(this, [&] {
+        BusyNote busy(this, u"正在删除，请稍候……"_qs);
+        result = deleteChosenCustomers(db_, addresses, session());
+      }))
+    return;
+  if (batchDone(result)) showCurrent(lastCurrentFilter_);
+}
+
+void Tkehu_list::Button23Click() {
+  if (!Prompt::current().confirm(this, kDeleteQuestion)) return;
+  QList<ArchivedRowKey> keys;
+  for (const QVariantMap& row : selectedRowsOf(DBGridEh1))
+    keys.append({row.value(u"联系地址"_qs).toString(), row.value(u"年度"_qs).toString()});
+  BatchResult result;
+  if (!showErrors(this, [&] {
+        BusyNote busy(this, u"正在删除，请稍候……"_qs);
+        result = deleteChosenArchivedRows(db_, keys, session());
+      }))
+    return;
+  if (batchDone(result)) showHistory(lastHistoryFilter_);
+}
+
+void Tkehu_list::Button25Click() {
+  BatchResult result;
+  if (!showErrors(this, [&] {
+        BusyNote busy(this, u"正在处理，请稍候……"_qs);
+        result = reactivateStoppedCustomers(db_, session());
+      }))
+    return;
+  // The list shows the customers as they are now.
+  if (batchDone(result)) showCurrent(lastCurrentFilter_);
+}
+
+void Tkehu_list::Button7Click() {
+  if (!Prompt::current().confirm(this, u"确实删除全部客户吗？"_qs)) return;
+  BatchResult result;
+  if (!showErrors(this, [&] {
+        BusyNote busy(this, u"正在删除，请稍候……"_qs);
+        result = clearAllCustomers(db_, session());
+      }))
+    return;
+  if (batchDone(result)) showCurrent(lastCurrentFilter_);
 }
 
 void Tkehu_list::Button9Click() { exportGrid(DBGrid1, CustomerListExport::Current); }

@@ -3,6 +3,10 @@
 #include <QDialog>
 #include <QVariantMap>
 
+#include <functional>
+
+#include "engine/customerlist/batch_tools.h"
+#include "engine/customerlist/customer_import.h"
 #include "engine/customerlist/customer_list_export.h"
 #include "engine/customerlist/customer_search.h"
 
@@ -59,6 +63,8 @@ class Tkehu_list : public QDialog {
   DataGrid* DBGrid1;
   QWidget* Panel1;
   QPushButton *Button1, *Button4, *Button2, *Button3, *Button6, *Button9, *Button7;
+  // The option boxes of the import (Button6).
+  QCheckBox *CheckBox2, *CheckBox7, *CheckBox8, *CheckBox11, *CheckBox10;
   QMenu* PopupMenu1;
   QAction *N3, *N1, *N2, *EXCEL1;
   QGroupBox* GroupBox4;
@@ -110,6 +116,13 @@ class Tkehu_list : public QDialog {
   void Button21Click();  // 导出历史
   void Button22Click();  // 导出汇总
   void Button26Click();  // 打印
+  void Button24Click();  // 符合条件成批删除 (current year)
+  void Button23Click();  // 符合条件成批删除 (history)
+  void Button25Click();  // 停供客户成批转为使用
+  void Button7Click();   // 清空
+  void Button6Click();   // excel文件成批导入 (current year)
+  void Button20Click();  // excel文件成批导入 (history)
+  void Button19Click();  // excel文件成批导入必看
   void DBGrid1DblClick();
   void DBGridEh1DblClick();
 
@@ -132,6 +145,13 @@ class Tkehu_list : public QDialog {
   // The clerk's row of a grid as a map; empty when there is none.
   QVariantMap currentRowOf(const DataGrid* grid) const;
   void exportGrid(const DataGrid* grid, CustomerListExport kind);
+  // The rows the clerk selected in a grid (several may be), as maps.
+  QList<QVariantMap> selectedRowsOf(const DataGrid* grid) const;
+  AddressOptions importOptions() const;
+  // Runs an import under a progress dialog that shows each stage with its row count.
+  CustomerImportOutcome runImport(const std::function<CustomerImportOutcome(const CustomerImportProgress&)>& work);
+  // Shows a batch tool's refusal; true when it was done.
+  bool batchDone(const BatchResult& result);
   void areaChange(const DataGrid* grid);
   // N1: the address change of the current row, then the search again.
   void addressChange();

@@ -20,6 +20,7 @@
 #include "engine/ledger/ledger_choices.h"
 #include "engine/ledger/ledger_export.h"
 #include "engine/ledger/ledger_receipt.h"
+#include "gui/imports/shoufei_daoru.h"
 #include "gui/ledger/ledger_printout.h"
 #include "gui/report/receipt_printing.h"
 #include "gui/widgets/checked_filter.h"
@@ -287,6 +288,11 @@ void TFshoufei_mingxi::Button6Click() {
 void showLedger(QWidget* owner, Database& db, const QString& dataFolder) {
   TFshoufei_mingxi window(db, owner);
   window.setDataFolder(dataFolder);
+  QObject::connect(&window, &TFshoufei_mingxi::importRequested, &window, [&] {
+    TFshoufei_daoru import(db, &window);
+    QObject::connect(&import, &TFshoufei_daoru::paymentsImported, &window, &TFshoufei_mingxi::Button1Click);
+    import.exec();
+  });
   window.exec();
 }
 

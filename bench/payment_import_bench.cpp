@@ -1,0 +1,107 @@
+#include "payment_import_bench.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "company_check.h"
+#include "company_generator.h"
+#include "engine/core/session.h"
+#include "engine/imports/payment_import.h"
+#include "platform/db/database.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+#include "platform/workbook/workbook_writer.h"
+
+namespace hc::bench {
+namespace {
+
+constexpr int kRows = 20'000;
+constexpr int kItems = kRows * 9 / 10;
+
+// The workbook's rows: part payments of 1 on open items spread over the company.
+QList<QVariantList> workbookRows(Database& db, const QString& year) {
+  const ResultTable t = db.select(
+      u"select 联系地址,客户姓名,客户地区,费用名称,小区名称 from 欠费明细表 where 交费年度=:年度 and 欠费金额>:下限 "
+      "and 费用名称 in ('供暖年费','开户费','停供费') order by 编号"_qs,
+      {{u"年度"_qs, year}, {u"下限"_qs, Money::fromInteger(2).toVariant()}});
+  if (t.rowCount() < kItems) throw DbError(u"too few open items to import payments on"_qs);
+  QList<QVariantList> rows;
+  for (int i = 0; i < kRows; ++i) {
+    const QVariantList& r = t.rows[qsizetype(i % kItems) * t.rowCount() / kItems];
+    rows.append({r[1], 1, year + u"-11-20"_qs, r[2], u"银行代收"_qs, r[3], u"银行"_qs, u"YH%1"_qs.arg(i), r[0], r[4],
+                 QString(), QString()});
+  }
+  return rows;
+}
+
+// The floor: the same cells inserted bare from the client, 500 rows a statement, one transaction.
+double bareInsert(Database& db, const QList<QVariantList>& rows) {
+  db.exec(u"create table 导入下限 (a varchar(50),b varchar(50),c varchar(50),d varchar(50),e varchar(255),f varchar(50),"
+          "g varchar(50),h varchar(50),i varchar(255),j varchar(50),k varchar(50),l varchar(50),n integer)"_qs);
+  QElapsedTimer timer;
+  timer.start();
+  {
+    Transaction transaction(db);
+    for (int from = 0; from < rows.size(); from += 500) {
+      QStringList tuples;
+      QVariantMap params;
+      for (int r = from; r < std::min<int>(rows.size(), from + 500); ++r) {
+        QStringList names;
+        for (int c = 0; c < 12; ++c) {
+          const QString name = u"v%1_%2"_qs.arg(r - from).arg(c);
+          params.insert(name, rows[r][c].toString());
+          names.append(u':' + name);
+        }
+        params.insert(u"n%1"_qs.arg(r - from), r + 2);
+        tuples.append(u'(' + names.join(u',') + u",:n%1)"_qs.arg(r - from));
+      }
+      db.exec(u"insert into 导入下限 values "_qs + tuples.join(u','), params);
+    }
+    transaction.commit();
+  }
+  const double seconds = double(timer.nsecsElapsed()) / 1e9;
+  db.exec(u"drop table 导入下限"_qs);
+  return seconds;
+}
+
+ScenarioResult run(Database& db, const CompanyShape& shape, Stopwatch& watch) {
+  generateCompany(db, shape);
+  const QList<QVariantList> rows = workbookRows(db, shape.currentYear);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"收费.xlsx"_qs);
+  QList<WorkbookColumn> columns;
+  for (const char16_t* h : {u"客户姓名", u"交费金额", u"交费日期", u"客户地区", u"收费备注", u"费用名称", u"操作员",
+                            u"发票号", u"联系地址", u"小区名称", u"大楼名称", u"客户类型"})
+    columns.append({QString::fromUtf16(h), h == std::u16string_view(u"交费金额") ? WorkbookCellKind::Number
+                                                                                  : WorkbookCellKind::Text});
+  WorkbookWriter::write(path, columns, rows);
+
+  Session session;
+  session.yonghuming = u"admin"_qs;
+  session.dangqian_niandu = shape.currentYear;
+  watch.time([&] {
+    const PaymentStaging staged = stagePaymentWorkbook(db, path, session);
+    if (!staged.refusal.isEmpty() || staged.staged != kRows) throw DbError(u"staging: "_qs + staged.refusal);
+    const PaymentImportOutcome out = applyStagedPayments(db, session);
+    if (out.kind != PaymentImportOutcome::Kind::Applied) throw DbError(u"applying: "_qs + out.message);
+  });
+
+  ScenarioResult result;
+  result.rows = kRows;
+  result.floor.rows = kRows;
+  result.floor.measure = [rows](Database& d) { return bareInsert(d, rows); };
+  return result;
+}
+
+Verdict verify(Database& db, const CompanyShape& shape) {
+  QStringList failures = checkCompany(db, shape);
+  const qint64 imported = db.scalar(u"select count(*) from 交费明细表 where 发票号 like 'YH%'"_qs).toLongLong();
+  if (imported != kRows) failures.append(u"imported payments: %1, expected %2"_qs.arg(imported).arg(kRows));
+  return {failures, {}};
+}
+
+}  // namespace
+
+Scenario paymentImportScenario() { return {u"import-payments"_qs, run, verify}; }
+
+}  // namespace hc::bench

@@ -1,0 +1,93 @@
+#include "engine/core/session.h"
+#include "engine/customers/fee_rules.h"
+#include "engine/imports/payment_import.h"
+#include "platform/db/database.h"
+#include "platform/db/locked_write.h"
+
+namespace hc {
+namespace {
+
+// The fee item a row pays, among the current year's items of its address and
+// fee name: the first one, as the counter lists them.
+const QString kItemOf =
+    u"(select min(i.编号) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=s.联系地址 and i.费用名称=s.费用名称)"_qs;
+
+const QString kKnownAddress = u"exists (select 1 from 客户资料 c where c.联系地址=s.联系地址)"_qs;
+const QString kKnownFee = u"s.费用名称 in (:名称1,:名称2,:名称3)"_qs;
+
+}  // namespace
+
+const QStringList& importablePaymentFees() {
+  static const QStringList names{fee_names::kHeating, fee_names::kOpening, fee_names::kStopHeating};
+  return names;
+}
+
+const ImportLayout& paymentImportLayout() {
+  static const ImportLayout layout = [] {
+    ImportLayout l;
+    l.table = u"收费临时表"_qs;
+    l.keyLetters = u"I"_qs;
+    l.columns = {{u"A"_qs, u"客户姓名"_qs},  {u"B"_qs, u"交费金额"_qs, CellKind::PositiveMoney},
+                 {u"C"_qs, u"交费日期"_qs, CellKind::Date}, {u"D"_qs, u"客户地区"_qs},
+                 {u"E"_qs, u"收费备注"_qs},  {u"F"_qs, u"费用名称"_qs},
+                 {u"G"_qs, u"操作员"_qs},    {u"H"_qs, u"发票号"_qs},
+                 {u"I"_qs, u"联系地址"_qs},  {u"J"_qs, u"小区名称"_qs},
+                 {u"K"_qs, u"大楼名称"_qs},  {u"L"_qs, u"客户类型"_qs}};
+    l.problemColumn = u"读取错误"_qs;
+    l.problemGroup = u"其他"_qs;
+    // A row more than its item still owes, counting the rows before it on that item.
+    const QString overpaid =
+        u"s.excel编号 in (select w.excel编号 from (select t.excel编号, t.联系地址, t.费用名称, "
+        "sum(t.交费金额) over (partition by t.联系地址,t.费用名称 order by t.excel编号 "
+        "rows between unbounded preceding and current row) as 累计 "
+        "from 收费临时表 t where t.操作人=:操作人 and t.已生成=0) w "
+        "join 欠费明细表 i on i.编号=(select min(j.编号) from 欠费明细表 j where j.交费年度=:交费年度 "
+        "and j.联系地址=w.联系地址 and j.费用名称=w.费用名称) where w.累计>i.欠费金额)"_qs;
+    l.checks = {
+        {u"地址"_qs, u"联系地址不存在"_qs, u"not "_qs + kKnownAddress},
+        {u"费用名称"_qs, u"费用名称不符合规则"_qs, u"coalesce(s.费用名称,'') not in (:名称1,:名称2,:名称3)"_qs},
+        {u"其他"_qs, u"没有找到对应的欠费数据"_qs,
+         kKnownAddress + u" and "_qs + kKnownFee + u" and "_qs + kItemOf + u" is null"_qs},
+        {u"其他"_qs, u"交费日期已经结账完毕，不能收费了"_qs,
+         u"exists (select 1 from 每日结账记录 d where d.结账日期=s.交费日期)"_qs},
+        {u"其他"_qs, u"交费金额超过欠费金额"_qs, overpaid},
+    };
+    l.lock = LockKey::Payment;
+    return l;
+  }();
+  return layout;
+}
+
+PaymentStaging stagePaymentWorkbook(Database& db, const QString& path, const Session& s,
+                                    const ImportProgress& progress) {
+  if (s.dangqian_niandu.isEmpty()) return {u"当前年度未设置，不能导入数据"_qs};
+  const ImportLayout& layout = paymentImportLayout();
+  const QList<SheetRow> rows = readSheetRows(path, layout);
+  PaymentStaging out;
+  const int feeAt = 5;
+  for (const SheetRow& row : rows)
+    if (!importablePaymentFees().contains(row.cells.value(feeAt))) out.unknownFeeRows.append(row.sheetRow);
+
+  out.refusal = writeUnderLock(db, layout.lock, [&]() -> QString {
+    const qint64 waiting =
+        db.scalar(u"select count(*) from 收费临时表 s where "_qs + pendingCondition(layout), {{u"操作人"_qs, s.yonghuming}})
+            .toLongLong();
+    if (waiting > 0) return u"临时表中还有%1条没有生成的数据，请先生成或清空临时表"_qs.arg(waiting);
+    out.staged = stageRows(db, layout, s.yonghuming, rows, {}, progress);
+    return {};
+  });
+  if (!out.refusal.isEmpty()) out.unknownFeeRows.clear();
+  return out;
+}
+
+ResultTable stagedPayments(Database& db, const QString& operatorName) {
+  return stagedRows(db, paymentImportLayout(), operatorName,
+                    u"s.excel编号 as \"EXCEL编号\",s.客户姓名,s.交费金额,s.交费日期,s.客户地区,s.收费备注,s.费用名称,"
+                    "s.操作员,s.发票号,s.联系地址,s.客户类型,s.已生成"_qs);
+}
+
+int clearStagedPayments(Database& db, const QString& operatorName) {
+  return clearStaged(db, paymentImportLayout(), operatorName);
+}
+
+}  // namespace hc

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+#include "platform/db/advisory_lock.h"
+#include "platform/db/result_table.h"
+
+namespace hc {
+
+class Database;
+
+// The skeleton every spreadsheet import shares: read the workbook, stage its
+// rows under the operator's name, check the staged rows set-based, apply them
+// in one locked transaction that marks them applied, clear them. An import
+// only describes itself (an ImportLayout) and writes its own apply statements;
+// everything else is here, so all imports read, stage, refuse and apply alike.
+//
+// The staging table of an import holds one row per workbook row with:
+// - the operator column (操作人): every statement here is restricted to it, so
+//   several operators stage and apply at once without seeing each other's rows;
+// - the row-number column (excel编号): the workbook row the row came from;
+// - the applied flag (已生成, SMALLINT 0/1): set in the applying transaction,
+//   so applying twice books nothing twice;
+// - optionally a problem column (读取错误): why a cell could not be read as its
+//   kind; such a row is staged anyway and refused by the checks with that text.
+
+// How a cell is stored.
+enum class CellKind {
+  Text,           // the trimmed text
+  Money,          // Money::parse, any sign; empty is 0
+  PositiveMoney,  // Money::parse and above 0; empty is a problem
+  Date,           // an ISO date from a date cell or "2024-11-02", "2024/11/2", "2024年11月2日", "2024.11.2"
+};
+
+struct StagedColumn {
+  QString letters;  // the workbook column, "A"
+  QString column;   // the staging-table column it goes to
+  CellKind kind = CellKind::Text;
+};
+
+// A check over the operator's pending rows: `condition` is an SQL condition on
+// the staged row aliased `s` (it may name the parameters given to the check
+// and apply functions, and :操作人). Rows that meet it are refused with
+// `reason`. `group` lets a window list refusals in separate panels.
+struct ImportCheck {
+  QString group;
+  QString reason;
+  QString condition;
+};
+
+struct ImportLayout {
+  QString table;               // 收费临时表
+  QString keyLetters;          // reading stops at the first row whose key cell is empty
+  QList<StagedColumn> columns;
+  QString operatorColumn = QStringLiteral("操作人");
+  QString rowNumberColumn = QStringLiteral("excel编号");
+  QString appliedColumn = QStringLiteral("已生成");
+  QString problemColumn;       // empty: the import refuses bad cells itself before staging
+  QString problemGroup;        // the check group of rows with a problem
+  QList<ImportCheck> checks;   // run in this order
+  LockKey lock = LockKey::Payment;  // staging, applying and clearing run under it
+};
+
+// One workbook row as read: its sheet row (2 for the first data row) and the
+// trimmed texts of the layout's columns in layout order.
+struct SheetRow {
+  int sheetRow = 0;
+  QStringList cells;
+};
+
+// Reads the workbook by the import convention (row 1 headings, rows from 2 up
+// to the first empty key cell). Throws WorkbookError when the file cannot be read.
+QList<SheetRow> readSheetRows(const QString& path, const ImportLayout& layout);
+
+// A cell converted to its kind: the value to store (NULL when it cannot be
+// read) and, when it cannot, why, naming the column and the text.
+struct CellValue {
+  QVariant value;
+  QString problem;
+};
+CellValue convertCell(const StagedColumn& column, const QString& text);
+
+// The ISO date of a workbook date text, or an empty string when it names none.
+QString sheetDate(const QString& text);
+
+// Row counts while staging or applying; called now and then, never per row.
+using ImportProgress = std::function<void(int done, int total)>;
+
+// Stages the rows in one transaction under the layout's lock, replacing none
+// of the operator's or anybody else's rows. `fixed` gives further columns
+// the same value on every row (减免年度). With a problem column, cells are
+// converted by convertCell, a text longer than its column is cut to fit, and
+// the first problem of a row is stored with it;
+// without one, every cell must convert (the caller checked them). Returns the
+// number of rows staged. Throws DbError, nothing staged, when the database fails.
+int stageRows(Database& db, const ImportLayout& layout, const QString& operatorName, const QList<SheetRow>& rows,
+              const QVariantMap& fixed = {}, const ImportProgress& progress = {});
+
+// The operator's staged rows, pending first, in workbook order; `select` is
+// the column list (aliased `s`).
+ResultTable stagedRows(Database& db, const ImportLayout& layout, const QString& operatorName, const QString& select);
+
+// The rows one check refused.
+struct RefusedRows {
+  QString group;
+  QString reason;
+  ResultTable rows;  // the `select` columns of stagedRows, workbook order
+};
+
+// Runs the problem check and every check of the layout over the operator's
+// pending rows; only checks that refused a row are returned. `params` are
+// bound in each condition, :操作人 included.
+QList<RefusedRows> checkStaged(Database& db, const ImportLayout& layout, const QString& operatorName,
+                               const QVariantMap& params, const QString& select);
+
+// One line per refused row and reason, in workbook order: "第5行：联系地址不存在".
+QStringList refusalLines(const QList<RefusedRows>& refused, const QString& rowNumberColumn);
+
+struct ImportApplication {
+  enum class Kind {
+    Applied,   // committed; `applied` rows
+    Nothing,   // no pending rows; `alreadyApplied` says how many were applied before
+    Refused,   // a check or the import refused; `refused` or `message` says why; nothing written
+  };
+  Kind kind = Kind::Nothing;
+  QString message;
+  QList<RefusedRows> refused;
+  int applied = 0;
+  int alreadyApplied = 0;
+};
+
+// The import's own writes, set-based over the pending rows (`s.<operator> =
+// :操作人 and s.<applied> = 0`, see pendingCondition). Returns a refusal to
+// roll back, empty to go on.
+using ApplyWrites = std::function<QString(Database& db, const QVariantMap& params)>;
+
+// The condition that selects the operator's pending rows of the layout, as `s`.
+QString pendingCondition(const ImportLayout& layout);
+
+// Applies the operator's pending rows in one transaction under the layout's
+// lock: the checks run first (any refusal: nothing written), then `writes`,
+// then the rows are marked applied. Without pending rows nothing is written
+// and the already-applied count is returned. Throws DbError, everything rolled
+// back and the rows left pending, when the database fails.
+ImportApplication applyStaged(Database& db, const ImportLayout& layout, const QString& operatorName,
+                              const QVariantMap& params, const QString& select, const ApplyWrites& writes,
+                              const ImportProgress& progress = {});
+
+// Removes the operator's staged rows, applied or not; returns how many.
+int clearStaged(Database& db, const ImportLayout& layout, const QString& operatorName);
+
+}  // namespace hc
