@@ -95,3 +95,10 @@ INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 收费临时表 ADD COLUM
 INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 已生成 SMALLINT DEFAULT 0');
 INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 读取错误 VARCHAR(255)');
 INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 已生成 SMALLINT DEFAULT 0');
+
+-- 9: the card-number import's scratch table keeps the workbook row, why a cell
+-- could not be read, the operator and the applied mark, and takes the number
+-- of invoices as the text read. The table is emptied whenever its window
+-- opens, so it is made anew.
+INSERT INTO 命令表 VALUES ('9', '本地', 'DROP TABLE IF EXISTS 青澜汇岩热力导入数据临时表');
+INSERT INTO 命令表 VALUES ('9', '本地', 'CREATE TABLE IF NOT EXISTS 青澜汇岩热力导入数据临时表 (用户编码 VARCHAR(50), 用户名称 VARCHAR(50), 联系地址 VARCHAR(255), 收费面积 BIGINT, 单价 BIGINT, 应收金额 BIGINT, 协议增加 BIGINT, 计量退减 BIGINT, 减免金额 BIGINT, 实收金额 BIGINT, 发票号码 VARCHAR(50), 发票张数 VARCHAR(50), excel编号 INTEGER, 读取错误 VARCHAR(255), 操作人 VARCHAR(50), 已生成 SMALLINT DEFAULT 0)');

@@ -157,7 +157,8 @@ QList<TableDef> buildTables() {
   t.append({u"青澜汇岩热力导入数据临时表"_qs, S,
             {text(u"用户编码"), text(u"用户名称"), text(u"联系地址", 255), money(u"收费面积"), money(u"单价"),
              money(u"应收金额"), money(u"协议增加"), money(u"计量退减"), money(u"减免金额"), money(u"实收金额"),
-             text(u"发票号码"), integer(u"发票张数")},
+             text(u"发票号码"), text(u"发票张数"), integer(u"excel编号"), text(u"读取错误", 255), text(u"操作人"),
+             flag(u"已生成")},
             {}});
   t.append({u"版本号"_qs, S, {text(u"版本号", 55)}, {}});
   return t;
