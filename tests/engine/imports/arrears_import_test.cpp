@@ -8,9 +8,6 @@
 #include "platform/workbook/workbook_writer.h"
 #include "support/fixtures.h"
 
-// Failures show the texts, not their bytes.
-static void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
-
 namespace hc {
 namespace {
 
