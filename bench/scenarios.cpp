@@ -1,5 +1,6 @@
 #include "scenarios.h"
 
+#include "arrears_import_bench.h"
 #include "company_check.h"
 #include "company_generator.h"
 #include "customer_list_bench.h"
@@ -69,6 +70,7 @@ QList<Scenario> registry() {
       lateFeesScenario(),
       receiptPdfScenario(),
       ledgerMonthScenario(),
+      arrearsImportScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios();
 }

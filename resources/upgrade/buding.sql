@@ -96,6 +96,11 @@ INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 收费临时表 ADD COLUM
 INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 读取错误 VARCHAR(255)');
 INSERT INTO 命令表 VALUES ('7', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 已生成 SMALLINT DEFAULT 0');
 
+-- 9: the arrears staging rows are found by operator and workbook row, so a
+-- workbook staged again is matched with the rows applied before.
+INSERT INTO 命令表 VALUES ('9', 'access', 'CREATE INDEX IF NOT EXISTS 欠费临时表_行 ON 欠费临时表 (操作人, excel编号)');
+INSERT INTO 命令表 VALUES ('9', 'sql', 'CREATE INDEX IF NOT EXISTS 欠费临时表_行 ON 欠费临时表 (操作人, excel编号)');
+
 -- 9: the card-number import's scratch table keeps the workbook row, why a cell
 -- could not be read, the operator and the applied mark, and takes the number
 -- of invoices as the text read. The table is emptied whenever its window

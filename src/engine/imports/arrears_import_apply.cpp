@@ -20,10 +20,9 @@ const QString kWaiting = u"select s.联系地址 from 欠费临时表 s where s.
 // Rows the operator applied before from the same workbook row with the same
 // content: the workbook staged a second time. Marked applied, they book nothing.
 int skipRowsBookedBefore(Database& db, const QVariantMap& p) {
-  return db.exec(u"update 欠费临时表 set 已生成=1 where 操作人=:操作人 and 已生成=0 and exists (select 1 from 欠费临时表 t "
-                 "where t.操作人=欠费临时表.操作人 and t.已生成<>0 and t.excel编号=欠费临时表.excel编号 "
-                 "and t.联系地址=欠费临时表.联系地址 and t.欠费年度=欠费临时表.欠费年度 "
-                 "and t.费用名称=欠费临时表.费用名称 and t.欠费金额=欠费临时表.欠费金额)"_qs,
+  return db.exec(u"update 欠费临时表 as s set 已生成=1 from 欠费临时表 as t where s.操作人=:操作人 and s.已生成=0 "
+                 "and t.操作人=:操作人 and t.已生成<>0 and t.excel编号=s.excel编号 and t.联系地址=s.联系地址 "
+                 "and t.欠费年度=s.欠费年度 and t.费用名称=s.费用名称 and t.欠费金额=s.欠费金额"_qs,
                  p);
 }
 
@@ -45,20 +44,20 @@ void flagOwing(Database& db, const QVariantMap& p) {
   const QString current = kWaiting + u" and s.欠费年度=:交费年度"_qs;
   db.exec(u"update 客户资料 set 是否欠费=:是 where 联系地址 in ("_qs + current + u")"_qs, p);
   db.exec(u"update 客户资料 set 是否欠开户费=:是 where 联系地址 in ("_qs + current + u" and s.费用名称=:开户费)"_qs, p);
-  const QString archived = kWaiting + u" and s.联系地址=历史客户资料.联系地址 and s.欠费年度=历史客户资料.年度"_qs;
-  db.exec(u"update 历史客户资料 set 是否欠费=:是 where exists ("_qs + archived + u")"_qs, p);
-  db.exec(u"update 历史客户资料 set 是否欠开户费=:是 where exists ("_qs + archived + u" and s.费用名称=:开户费)"_qs, p);
+  const QString archived = u"select s.联系地址,s.欠费年度 from 欠费临时表 s where s.操作人=:操作人 and s.已生成=0"_qs;
+  db.exec(u"update 历史客户资料 set 是否欠费=:是 where (联系地址,年度) in ("_qs + archived + u")"_qs, p);
+  db.exec(u"update 历史客户资料 set 是否欠开户费=:是 where (联系地址,年度) in ("_qs + archived + u" and s.费用名称=:开户费)"_qs,
+          p);
 }
 
 // A property fee of the current year is the customer's unit price and total;
 // of two rows for one customer the later one wins, as one after the other would.
 void setPropertyFees(Database& db, const QVariantMap& p) {
-  const QString rows = u" from 欠费临时表 s where s.操作人=:操作人 and s.已生成=0 and s.费用名称=:物业费 "
-                       "and s.欠费年度=:交费年度"_qs;
-  const QString last = rows + u" and s.联系地址=客户资料.联系地址 order by s.excel编号 desc limit 1)"_qs;
-  db.exec(u"update 客户资料 set 物业费单价=(select s.收费标准"_qs + last + u", 物业费总额=(select "_qs +
-              db.dialect().roundMoney(u"s.欠费金额"_qs, 2) + last + u" where 联系地址 in (select s.联系地址"_qs + rows +
-              u")"_qs,
+  db.exec(u"update 客户资料 as c set 物业费单价=t.收费标准, 物业费总额=t.欠费金额 from (select s.联系地址, s.收费标准, "_qs +
+              db.dialect().roundMoney(u"s.欠费金额"_qs, 2) +
+              u" as 欠费金额, row_number() over (partition by s.联系地址 order by s.excel编号 desc) as 序 "
+              "from 欠费临时表 s where s.操作人=:操作人 and s.已生成=0 and s.费用名称=:物业费 and s.欠费年度=:交费年度) as t "
+              "where c.联系地址=t.联系地址 and t.序=1"_qs,
           p);
 }
 

@@ -21,7 +21,6 @@ using Kind = CardImportOutcome::Kind;
 // server catalogue and a local file), so applying copies the waiting rows into
 // a temporary table of the main connection, private to it, and works there.
 const QString kApplyTable = u"青澜汇岩待生成"_qs;
-constexpr int kRowsPerInsert = 500;
 
 const QString kListed =
     u"s.excel编号,s.用户编码,s.用户名称,s.联系地址,s.应收金额,s.协议增加,s.计量退减,s.减免金额,s.实收金额,s.发票号码"_qs;
@@ -86,10 +85,11 @@ int copyWaitingRows(Database& scratch, Database& main, const QString& operatorNa
       scratch.select(u"select "_qs + columns.join(u',') + u" from "_qs + def->name + u" s where "_qs +
                          pendingCondition(cardScratchLayout()),
                      {{u"操作人"_qs, operatorName}});
-  for (int from = 0; from < rows.rowCount(); from += kRowsPerInsert) {
+  const int batch = rowsPerInsert(int(columns.size()));
+  for (int from = 0; from < rows.rowCount(); from += batch) {
     QStringList tuples;
     QVariantMap params;
-    for (int r = from; r < std::min(rows.rowCount(), from + kRowsPerInsert); ++r) {
+    for (int r = from; r < std::min(rows.rowCount(), from + batch); ++r) {
       QStringList placeholders;
       for (int c = 0; c < columns.size(); ++c) {
         const QString name = u"v%1_%2"_qs.arg(r - from).arg(c);

@@ -11,10 +11,6 @@
 namespace hc {
 namespace {
 
-// Rows per insert statement: few round trips, and well under both engines'
-// limit of bound values per statement (SQLite 32766).
-constexpr int kRowsPerInsert = 500;
-
 int letterIndex(const QString& letters) {
   const int index = columnIndexFromLetters(letters);
   if (index < 0) throw std::invalid_argument("no workbook column: " + letters.toStdString());
@@ -76,6 +72,14 @@ qint64 countRows(Database& db, const ImportLayout& layout, const QString& condit
 
 }  // namespace
 
+int rowsPerInsert(int columns) {
+  // Few round trips, yet few values per statement: the SQLite driver looks each
+  // bound value's name up by a linear scan, so binding costs grow with the
+  // square of the values in one statement.
+  constexpr int kValuesPerInsert = 300;
+  return std::max(1, kValuesPerInsert / std::max(1, columns));
+}
+
 QList<SheetRow> readSheetRows(const QString& path, const ImportLayout& layout) {
   QList<int> indexes;
   int width = 0;
@@ -107,9 +111,10 @@ int stageRows(Database& db, const ImportLayout& layout, const QString& operatorN
   columns += fixed.keys();
 
   const int total = int(rows.size());
+  const int batch = rowsPerInsert(int(columns.size()));
   writeUnderLock(db, layout.lock, [&]() -> QString {
-    for (int from = 0; from < total; from += kRowsPerInsert) {
-      const int to = std::min(total, from + kRowsPerInsert);
+    for (int from = 0; from < total; from += batch) {
+      const int to = std::min(total, from + batch);
       insertBatch(db, layout, columns, operatorName, rows, from, to, fixed);
       if (progress) progress(to, total);
     }
