@@ -1,5 +1,6 @@
 #include "scenarios.h"
 
+#include "arrears_import_bench.h"
 #include "company_check.h"
 #include "company_generator.h"
 #include "customer_import_bench.h"
@@ -76,6 +77,7 @@ QList<Scenario> registry() {
       verifyBalanceScenario(),
       customerImportScenario(),
       paymentImportScenario(),
+      arrearsImportScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios() +
          yearChangeScenarios();

@@ -130,6 +130,18 @@ INSERT INTO 命令表 VALUES ('8', 'sql', 'CREATE INDEX IF NOT EXISTS 客户导�
 INSERT INTO 命令表 VALUES ('8', 'sql', 'CREATE TABLE IF NOT EXISTS 历史客户导入临时表 (客户姓名 VARCHAR(50), 联系电话 VARCHAR(100), 客户地区 VARCHAR(50), 联系地址 VARCHAR(255), 客户单位 VARCHAR(50), 身份证号 VARCHAR(50), 客户类型 VARCHAR(50), 备用1 VARCHAR(50), 供热面积 BIGINT, 供热标准 BIGINT, 热费金额 BIGINT, 当前状态 VARCHAR(50), 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 单元 VARCHAR(50), 楼层 VARCHAR(50), 房间号 VARCHAR(50), 建筑面积 BIGINT, 建筑换算供热比例 BIGINT, 年度 VARCHAR(10), 手工编码 VARCHAR(50), 其他信息 VARCHAR(255), 欠费金额 BIGINT, 操作人 VARCHAR(50), excel编号 INTEGER, 已生成 SMALLINT DEFAULT 0)');
 INSERT INTO 命令表 VALUES ('8', 'sql', 'CREATE INDEX IF NOT EXISTS 历史客户导入临时表_操作人 ON 历史客户导入临时表 (操作人, 联系地址)');
 
+-- 9: the arrears staging rows are found by operator and workbook row, so a
+-- workbook staged again is matched with the rows applied before.
+INSERT INTO 命令表 VALUES ('9', 'access', 'CREATE INDEX IF NOT EXISTS 欠费临时表_行 ON 欠费临时表 (操作人, excel编号)');
+INSERT INTO 命令表 VALUES ('9', 'sql', 'CREATE INDEX IF NOT EXISTS 欠费临时表_行 ON 欠费临时表 (操作人, excel编号)');
+
+-- 9: the card-number import's scratch table keeps the workbook row, why a cell
+-- could not be read, the operator and the applied mark, and takes the number
+-- of invoices as the text read. The table is emptied whenever its window
+-- opens, so it is made anew.
+INSERT INTO 命令表 VALUES ('9', '本地', 'DROP TABLE IF EXISTS 青澜汇岩热力导入数据临时表');
+INSERT INTO 命令表 VALUES ('9', '本地', 'CREATE TABLE IF NOT EXISTS 青澜汇岩热力导入数据临时表 (用户编码 VARCHAR(50), 用户名称 VARCHAR(50), 联系地址 VARCHAR(255), 收费面积 BIGINT, 单价 BIGINT, 应收金额 BIGINT, 协议增加 BIGINT, 计量退减 BIGINT, 减免金额 BIGINT, 实收金额 BIGINT, 发票号码 VARCHAR(50), 发票张数 VARCHAR(50), excel编号 INTEGER, 读取错误 VARCHAR(255), 操作人 VARCHAR(50), 已生成 SMALLINT DEFAULT 0)');
+
 -- 10: settings shared by every workstation (the maintenance password's hash);
 -- the year's fee items and payments per address summed from indexes alone (the
 -- fee-name index gains address and amount, so it also covers its old queries).

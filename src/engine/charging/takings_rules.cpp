@@ -16,4 +16,9 @@ qint64 nextSerialNumber(Database& db) {
   return db.scalar(u"select coalesce(max(流水号2),0) from 交费明细表"_qs).toLongLong() + 1;
 }
 
+QString serialTextExpression(const QString& number) {
+  return u"case when %1>=1000000 then cast(%1 as varchar(20)) else substr(cast(10000000+%1 as varchar(20)),2) end"_qs.arg(
+      number);
+}
+
 }  // namespace hc

@@ -19,4 +19,9 @@ std::optional<QString> closedDayRefusal(Database& db, const QDate& day);
 // workstations never draw the same number.
 qint64 nextSerialNumber(Database& db);
 
+// The SQL expression of a serial number's text (流水号) from the integer
+// expression `number`: seven digits at least, as paymentSerialText writes it,
+// for statements that number many payment rows at once.
+QString serialTextExpression(const QString& number);
+
 }  // namespace hc

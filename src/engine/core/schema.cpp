@@ -151,7 +151,7 @@ QList<TableDef> buildTables() {
              text(u"费用名称"), text(u"操作员"), text(u"联系地址", 255), text(u"操作人"), integer(u"excel编号"),
              text(u"小区名称"), text(u"大楼名称"), text(u"客户类型"), money(u"收费标准"), money(u"面积"),
              text(u"读取错误", 255), flag(u"已生成")},
-            {index(u"欠费临时表_操作人", {u"操作人"_qs})}});
+            {index(u"欠费临时表_操作人", {u"操作人"_qs}), index(u"欠费临时表_行", {u"操作人"_qs, u"excel编号"_qs})}});
   t.append({u"优惠减免临时表"_qs, M,
             {text(u"客户姓名"), money(u"优惠比例"), money(u"优惠金额"), money(u"减免金额"), text(u"减免年度", 10),
              text(u"联系地址", 255), text(u"操作人"), integer(u"EXCEL编号"), flag(u"已生成")},
@@ -189,7 +189,8 @@ QList<TableDef> buildTables() {
   t.append({u"青澜汇岩热力导入数据临时表"_qs, S,
             {text(u"用户编码"), text(u"用户名称"), text(u"联系地址", 255), money(u"收费面积"), money(u"单价"),
              money(u"应收金额"), money(u"协议增加"), money(u"计量退减"), money(u"减免金额"), money(u"实收金额"),
-             text(u"发票号码"), integer(u"发票张数")},
+             text(u"发票号码"), text(u"发票张数"), integer(u"excel编号"), text(u"读取错误", 255), text(u"操作人"),
+             flag(u"已生成")},
             {}});
   t.append({u"版本号"_qs, S, {text(u"版本号", 55)}, {}});
   return t;

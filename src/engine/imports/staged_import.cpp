@@ -12,16 +12,6 @@
 namespace hc {
 namespace {
 
-// Rows per insert statement: few round trips, yet small statements on SQLite,
-// which resolves each placeholder of a statement by a linear search of those
-// before it (a wide staging table at 500 rows a statement spent almost all its
-// time there); PostgreSQL pays per statement instead.
-int rowsPerInsert(const Database& db, const ImportLayout& layout) {
-  const int values = db.dialect().isPostgres() ? 5000 : 300;
-  const int perRow = int(layout.columns.size()) + 3;  // the row number, operator, applied flag
-  return std::clamp(values / perRow, 1, 500);
-}
-
 int letterIndex(const QString& letters) {
   const int index = columnIndexFromLetters(letters);
   if (index < 0) throw std::invalid_argument("no workbook column: " + letters.toStdString());
@@ -102,6 +92,14 @@ qint64 countRows(Database& db, const ImportLayout& layout, const QString& condit
 
 }  // namespace
 
+int rowsPerInsert(const Database& db, int columns) {
+  // Few round trips, yet few values per statement on SQLite: its driver looks
+  // each bound value's name up by a linear scan, so binding costs grow with the
+  // square of the values in one statement. PostgreSQL pays per statement instead.
+  const int values = db.dialect().isPostgres() ? 5000 : 300;
+  return std::clamp(values / std::max(1, columns), 1, 500);
+}
+
 QList<SheetRow> readSheetRows(const QString& path, const ImportLayout& layout) {
   QList<int> indexes;
   int width = 0;
@@ -135,7 +133,7 @@ int stageRows(Database& db, const ImportLayout& layout, const QString& operatorN
   const int total = int(rows.size());
   const QList<int> widths = textWidths(layout);
   writeUnderLock(db, layout.lock, [&]() -> QString {
-    const int batch = rowsPerInsert(db, layout);
+    const int batch = rowsPerInsert(db, int(columns.size()));
     for (int from = 0; from < total; from += batch) {
       const int to = std::min(total, from + batch);
       insertBatch(db, layout, columns, operatorName, rows, from, to, fixed, widths);

@@ -87,6 +87,9 @@ CellValue convertCell(const StagedColumn& column, const QString& text);
 // The ISO date of a workbook date text, or an empty string when it names none.
 QString sheetDate(const QString& text);
 
+// Rows per multi-row insert of rows of `columns` values on this engine.
+int rowsPerInsert(const Database& db, int columns);
+
 // Row counts while staging or applying; called now and then, never per row.
 using ImportProgress = std::function<void(int done, int total)>;
 

@@ -52,6 +52,8 @@
 #include "gui/customers/dizhi_biangeng.h"
 #include "gui/customers/shuxing_biangeng.h"
 #include "gui/discounts/youhui_shezhi.h"
+#include "gui/imports/qianfei_daoru.h"
+#include "gui/imports/qinglan_huiyan_daoru.h"
 #include "gui/prepay/yushou_shengyu_chaxun.h"
 #include "gui/ledger/shoufei_mingxi.h"
 #include "gui/mainwindow/household_icons.h"
@@ -379,6 +381,8 @@ void TFmain::wireEntries() {
   setEntryAction(u"N35"_qs, [this] { TFchengpi_zhinajin(dm_.main(), this).exec(); });
   setEntryAction(u"N47"_qs, [this] { TFUweijiaofei_chengpi_zhuantinggong(dm_.main(), this).exec(); });
   setEntryAction(u"N50"_qs, [this] { TFwuyefei_shengcheng(dm_.main(), this).exec(); });
+  setEntryAction(u"N49"_qs, [this] { TFqianfei_daoru(dm_.main(), this).exec(); });
+  setEntryAction(u"N48"_qs, [this] { TFqinglan_huiyan_daoru(dm_.main(), dm_.scratch(), this).exec(); });
   setEntryAction(u"N45"_qs, [this] { TFyouhui_shezhi(dm_.main(), this).exec(); });
   setEntryAction(u"N46"_qs, [this] { TFyushou_shengyu_chaxun(dm_.main(), this).exec(); });
   setEntryAction(u"N17"_qs, [this] { showLedger(this, dm_.main(), dm_.folder().path()); });

@@ -18,6 +18,8 @@
 #include "gui/customerlist/kehu_list.h"
 #include "gui/customers/dizhi_biangeng.h"
 #include "gui/customers/shuxing_biangeng.h"
+#include "gui/imports/qianfei_daoru.h"
+#include "gui/imports/qinglan_huiyan_daoru.h"
 #include "gui/widgets/data_grid.h"
 #include "platform/db/database.h"
 #include "support/company_fixture.h"
@@ -201,6 +203,9 @@ TEST_P(MainWindowTest, ChargingEntryAndHidingRules) {
   EXPECT_FALSE(other.header(u"N27"_qs)->menuAction()->isVisible());
   EXPECT_TRUE(other.item(u"N48"_qs)->isVisible());
   EXPECT_TRUE(test::onModal<TFdizhi_biangeng>([&] { other.item(u"N38"_qs)->trigger(); }, [](TFdizhi_biangeng&) {}));
+  EXPECT_TRUE(test::onModal<TFqianfei_daoru>([&] { other.item(u"N49"_qs)->trigger(); }, [](TFqianfei_daoru&) {}));
+  EXPECT_TRUE(test::onModal<TFqinglan_huiyan_daoru>([&] { other.item(u"N48"_qs)->trigger(); },
+                                                    [](TFqinglan_huiyan_daoru&) {}));
 }
 
 TEST_P(MainWindowTest, RemarkingOwingCustomers) {

@@ -1,0 +1,37 @@
+#include "engine/imports/refusal_table.h"
+
+#include <algorithm>
+
+namespace hc {
+
+ResultTable refusedInGroup(const QList<RefusedRows>& refused, const QString& group) {
+  for (const RefusedRows& r : refused)
+    if (r.group == group) return r.rows;
+  return {};
+}
+
+ResultTable refusalsWithReason(const QList<RefusedRows>& refused, const QStringList& apart,
+                               const QString& rowNumberColumn) {
+  ResultTable out;
+  for (const RefusedRows& r : refused) {
+    if (apart.contains(r.group)) continue;
+    ResultTable rows = r.rows;
+    // A problem row carries its reason as the last column already.
+    if (r.reason.isEmpty()) {
+      rows.columns.last() = u"错误原因"_qs;
+    } else {
+      rows.columns.append(u"错误原因"_qs);
+      for (QVariantList& row : rows.rows) row.append(r.reason);
+    }
+    if (out.columns.isEmpty()) out.columns = rows.columns;
+    out.rows += rows.rows;
+  }
+  const int numberAt = out.columnIndex(rowNumberColumn);
+  if (numberAt >= 0)
+    std::stable_sort(out.rows.begin(), out.rows.end(), [numberAt](const QVariantList& a, const QVariantList& b) {
+      return a[numberAt].toInt() < b[numberAt].toInt();
+    });
+  return out;
+}
+
+}  // namespace hc
