@@ -34,29 +34,20 @@ QList<QVariantList> workbookRows(Database& db, const QString& year) {
   return rows;
 }
 
-// The floor: the same cells inserted bare from the client, 500 rows a statement, one transaction.
+// The floor: the same cells inserted bare into a table without indexes, in one
+// statement that takes them as one bound value, the engine's quickest way in.
 double bareInsert(Database& db, const QList<QVariantList>& rows) {
   db.exec(u"create table 导入下限 (a varchar(50),b varchar(50),c varchar(50),d varchar(50),e varchar(255),f varchar(50),"
-          "g varchar(50),h varchar(50),i varchar(255),j varchar(50),k varchar(50),l varchar(50),n integer)"_qs);
+          "g varchar(50),h varchar(50),i varchar(255),j varchar(50),k varchar(50),l varchar(50))"_qs);
+  const Dialect& d = db.dialect();
+  QStringList cells;
+  for (int c = 0; c < 12; ++c) cells.append(d.jsonRowsText(c));
   QElapsedTimer timer;
   timer.start();
   {
     Transaction transaction(db);
-    for (int from = 0; from < rows.size(); from += 500) {
-      QStringList tuples;
-      QVariantMap params;
-      for (int r = from; r < std::min<int>(rows.size(), from + 500); ++r) {
-        QStringList names;
-        for (int c = 0; c < 12; ++c) {
-          const QString name = u"v%1_%2"_qs.arg(r - from).arg(c);
-          params.insert(name, rows[r][c].toString());
-          names.append(u':' + name);
-        }
-        params.insert(u"n%1"_qs.arg(r - from), r + 2);
-        tuples.append(u'(' + names.join(u',') + u",:n%1)"_qs.arg(r - from));
-      }
-      db.exec(u"insert into 导入下限 values "_qs + tuples.join(u','), params);
-    }
+    db.exec(u"insert into 导入下限 select "_qs + cells.join(u',') + u" from "_qs + d.jsonRowsFrom(u"行"_qs),
+            {{u"行"_qs, Dialect::jsonRowsValue(rows)}});
     transaction.commit();
   }
   const double seconds = double(timer.nsecsElapsed()) / 1e9;
