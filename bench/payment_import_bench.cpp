@@ -18,6 +18,12 @@ namespace {
 constexpr int kRows = 20'000;
 constexpr int kItems = kRows * 9 / 10;
 
+// How the timed work split up, for the verdict's summary.
+QString& breakdown() {
+  static QString text;
+  return text;
+}
+
 // The workbook's rows: part payments of 1 on open items spread over the company.
 QList<QVariantList> workbookRows(Database& db, const QString& year) {
   const ResultTable t = db.select(
@@ -70,12 +76,21 @@ ScenarioResult run(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   Session session;
   session.yonghuming = u"admin"_qs;
   session.dangqian_niandu = shape.currentYear;
+  QElapsedTimer part;
+  double reading = 0, staging = 0;
   watch.time([&] {
-    const PaymentStaging staged = stagePaymentWorkbook(db, path, session);
-    if (!staged.refusal.isEmpty() || staged.staged != kRows) throw DbError(u"staging: "_qs + staged.refusal);
+    part.start();
+    const QList<SheetRow> read = readSheetRows(path, paymentImportLayout());
+    reading = double(part.nsecsElapsed()) / 1e9;
+    part.start();
+    stageRows(db, paymentImportLayout(), session.yonghuming, read);
+    staging = double(part.nsecsElapsed()) / 1e9;
+    part.start();
     const PaymentImportOutcome out = applyStagedPayments(db, session);
     if (out.kind != PaymentImportOutcome::Kind::Applied) throw DbError(u"applying: "_qs + out.message);
   });
+  breakdown() = u"read %1 s, stage %2 s, check and apply %3 s"_qs.arg(reading, 0, 'f', 2).arg(staging, 0, 'f', 2)
+                    .arg(double(part.nsecsElapsed()) / 1e9, 0, 'f', 2);
 
   ScenarioResult result;
   result.rows = kRows;
@@ -88,7 +103,7 @@ Verdict verify(Database& db, const CompanyShape& shape) {
   QStringList failures = checkCompany(db, shape);
   const qint64 imported = db.scalar(u"select count(*) from 交费明细表 where 发票号 like 'YH%'"_qs).toLongLong();
   if (imported != kRows) failures.append(u"imported payments: %1, expected %2"_qs.arg(imported).arg(kRows));
-  return {failures, {}};
+  return {failures, breakdown()};
 }
 
 }  // namespace
