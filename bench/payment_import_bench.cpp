@@ -18,6 +18,12 @@ namespace {
 constexpr int kRows = 20'000;
 constexpr int kItems = kRows * 9 / 10;
 
+// How the timed work split up, for the verdict's summary.
+QString& breakdown() {
+  static QString text;
+  return text;
+}
+
 // The workbook's rows: part payments of 1 on open items spread over the company.
 QList<QVariantList> workbookRows(Database& db, const QString& year) {
   const ResultTable t = db.select(
@@ -34,29 +40,20 @@ QList<QVariantList> workbookRows(Database& db, const QString& year) {
   return rows;
 }
 
-// The floor: the same cells inserted bare from the client, 500 rows a statement, one transaction.
+// The floor: the same cells inserted bare into a table without indexes, in one
+// statement that takes them as one bound value, the engine's quickest way in.
 double bareInsert(Database& db, const QList<QVariantList>& rows) {
   db.exec(u"create table 导入下限 (a varchar(50),b varchar(50),c varchar(50),d varchar(50),e varchar(255),f varchar(50),"
-          "g varchar(50),h varchar(50),i varchar(255),j varchar(50),k varchar(50),l varchar(50),n integer)"_qs);
+          "g varchar(50),h varchar(50),i varchar(255),j varchar(50),k varchar(50),l varchar(50))"_qs);
+  const Dialect& d = db.dialect();
+  QStringList cells;
+  for (int c = 0; c < 12; ++c) cells.append(d.jsonRowsText(c));
   QElapsedTimer timer;
   timer.start();
   {
     Transaction transaction(db);
-    for (int from = 0; from < rows.size(); from += 500) {
-      QStringList tuples;
-      QVariantMap params;
-      for (int r = from; r < std::min<int>(rows.size(), from + 500); ++r) {
-        QStringList names;
-        for (int c = 0; c < 12; ++c) {
-          const QString name = u"v%1_%2"_qs.arg(r - from).arg(c);
-          params.insert(name, rows[r][c].toString());
-          names.append(u':' + name);
-        }
-        params.insert(u"n%1"_qs.arg(r - from), r + 2);
-        tuples.append(u'(' + names.join(u',') + u",:n%1)"_qs.arg(r - from));
-      }
-      db.exec(u"insert into 导入下限 values "_qs + tuples.join(u','), params);
-    }
+    db.exec(u"insert into 导入下限 select "_qs + cells.join(u',') + u" from "_qs + d.jsonRowsFrom(u"行"_qs),
+            {{u"行"_qs, Dialect::jsonRowsValue(rows)}});
     transaction.commit();
   }
   const double seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -79,12 +76,21 @@ ScenarioResult run(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   Session session;
   session.yonghuming = u"admin"_qs;
   session.dangqian_niandu = shape.currentYear;
+  QElapsedTimer part;
+  double reading = 0, staging = 0;
   watch.time([&] {
-    const PaymentStaging staged = stagePaymentWorkbook(db, path, session);
-    if (!staged.refusal.isEmpty() || staged.staged != kRows) throw DbError(u"staging: "_qs + staged.refusal);
+    part.start();
+    const QList<SheetRow> read = readSheetRows(path, paymentImportLayout());
+    reading = double(part.nsecsElapsed()) / 1e9;
+    part.start();
+    stageRows(db, paymentImportLayout(), session.yonghuming, read);
+    staging = double(part.nsecsElapsed()) / 1e9;
+    part.start();
     const PaymentImportOutcome out = applyStagedPayments(db, session);
     if (out.kind != PaymentImportOutcome::Kind::Applied) throw DbError(u"applying: "_qs + out.message);
   });
+  breakdown() = u"read %1 s, stage %2 s, check and apply %3 s"_qs.arg(reading, 0, 'f', 2).arg(staging, 0, 'f', 2)
+                    .arg(double(part.nsecsElapsed()) / 1e9, 0, 'f', 2);
 
   ScenarioResult result;
   result.rows = kRows;
@@ -97,7 +103,7 @@ Verdict verify(Database& db, const CompanyShape& shape) {
   QStringList failures = checkCompany(db, shape);
   const qint64 imported = db.scalar(u"select count(*) from 交费明细表 where 发票号 like 'YH%'"_qs).toLongLong();
   if (imported != kRows) failures.append(u"imported payments: %1, expected %2"_qs.arg(imported).arg(kRows));
-  return {failures, {}};
+  return {failures, breakdown()};
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 namespace hc {
 namespace {
 
+// Rows per staging insert (sent as one bound value): few statements, and
+// progress now and then.
+constexpr int kRowsPerInsert = 2000;
+
 int letterIndex(const QString& letters) {
   const int index = columnIndexFromLetters(letters);
   if (index < 0) throw std::invalid_argument("no workbook column: " + letters.toStdString());
@@ -42,38 +46,45 @@ CellValue storedCell(const StagedColumn& column, const QString& text, int width)
   return convertCell(column, text);
 }
 
-// One multi-row insert of rows [from, to).
+// One insert of rows [from, to): their cells travel as one bound value.
 void insertBatch(Database& db, const ImportLayout& layout, const QStringList& columns, const QString& operatorName,
                  const QList<SheetRow>& rows, int from, int to, const QVariantMap& fixed, const QList<int>& widths) {
-  QStringList tuples;
-  QVariantMap params;
-  for (auto it = fixed.begin(); it != fixed.end(); ++it) params.insert(u"f_"_qs + it.key(), it.value());
-  params.insert(u"op"_qs, operatorName);
-  QString fixedPlaceholders;
-  for (auto it = fixed.begin(); it != fixed.end(); ++it) fixedPlaceholders += u",:f_"_qs + it.key();
+  const Dialect& dialect = db.dialect();
   const bool withProblem = !layout.problemColumn.isEmpty();
+  QList<QVariantList> cells;
+  cells.reserve(to - from);
   for (int r = from; r < to; ++r) {
     const SheetRow& row = rows[r];
-    QStringList placeholders;
+    QVariantList values;
     QString problem;
     for (int c = 0; c < layout.columns.size(); ++c) {
       const CellValue v = storedCell(layout.columns[c], row.cells.value(c), withProblem ? widths[c] : 0);
       if (problem.isEmpty()) problem = v.problem;
-      const QString name = u"v%1_%2"_qs.arg(r - from).arg(c);
-      params.insert(name, v.value);
-      placeholders.append(u':' + name);
+      values.append(v.value);
     }
-    const QString number = u"n%1"_qs.arg(r - from);
-    params.insert(number, row.sheetRow);
-    placeholders.append(u':' + number);
-    if (withProblem) {
-      const QString name = u"p%1"_qs.arg(r - from);
-      params.insert(name, problem.isEmpty() ? QVariant() : QVariant(problem));
-      placeholders.append(u':' + name);
-    }
-    tuples.append(u'(' + placeholders.join(u',') + u",:op,0"_qs + fixedPlaceholders + u')');
+    values.append(row.sheetRow);
+    if (withProblem) values.append(problem.isEmpty() ? QVariant() : QVariant(problem));
+    cells.append(std::move(values));
   }
-  db.exec(u"insert into "_qs + layout.table + u" ("_qs + columns.join(u',') + u") values "_qs + tuples.join(u','),
+
+  QStringList selected;
+  int index = 0;
+  for (const StagedColumn& c : layout.columns) {
+    const QString text = dialect.jsonRowsText(index++);
+    const bool number = c.kind == CellKind::Money || c.kind == CellKind::PositiveMoney;
+    selected.append(number ? u"cast("_qs + text + u" as bigint)"_qs : text);
+  }
+  selected.append(u"cast("_qs + dialect.jsonRowsText(index++) + u" as integer)"_qs);
+  if (withProblem) selected.append(dialect.jsonRowsText(index++));
+  selected += {u":操作人"_qs, u"0"_qs};
+  QVariantMap params{{u"操作人"_qs, operatorName}, {u"行"_qs, Dialect::jsonRowsValue(cells)}};
+  int f = 0;
+  for (auto it = fixed.begin(); it != fixed.end(); ++it, ++f) {
+    selected.append(u":f%1"_qs.arg(f));
+    params.insert(u"f%1"_qs.arg(f), it.value());
+  }
+  db.exec(u"insert into "_qs + layout.table + u" ("_qs + columns.join(u',') + u") select "_qs + selected.join(u',') +
+              u" from "_qs + dialect.jsonRowsFrom(u"行"_qs),
           params);
 }
 
@@ -133,7 +144,7 @@ int stageRows(Database& db, const ImportLayout& layout, const QString& operatorN
   const int total = int(rows.size());
   const QList<int> widths = textWidths(layout);
   writeUnderLock(db, layout.lock, [&]() -> QString {
-    const int batch = rowsPerInsert(db, int(columns.size()));
+    const int batch = kRowsPerInsert;
     for (int from = 0; from < total; from += batch) {
       const int to = std::min(total, from + batch);
       insertBatch(db, layout, columns, operatorName, rows, from, to, fixed, widths);

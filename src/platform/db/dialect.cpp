@@ -59,4 +59,24 @@ QString Dialect::textListSelect(const QString& parameter) const {
                       : QStringLiteral("select value from json_each(:%1)").arg(parameter);
 }
 
+QVariant Dialect::jsonRowsValue(const QList<QVariantList>& rows) {
+  QJsonArray array;
+  for (const QVariantList& row : rows) {
+    QJsonArray cells;
+    for (const QVariant& v : row) cells.append(v.isNull() ? QJsonValue() : QJsonValue(v.toString()));
+    array.append(cells);
+  }
+  return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QString Dialect::jsonRowsFrom(const QString& parameter) const {
+  return isPostgres() ? QStringLiteral("json_array_elements(CAST(:%1 AS json)) AS r(value)").arg(parameter)
+                      : QStringLiteral("json_each(:%1) AS r").arg(parameter);
+}
+
+QString Dialect::jsonRowsText(int index) const {
+  return isPostgres() ? QStringLiteral("(r.value->>%1)").arg(index)
+                      : QStringLiteral("json_extract(r.value,'$[%1]')").arg(index);
+}
+
 }  // namespace hc

@@ -44,6 +44,15 @@ class Dialect {
   static QVariant textListValue(const QStringList& texts);
   QString textListSelect(const QString& parameter) const;
 
+  // Many rows bound as one value, so a bulk insert is one statement with one
+  // parameter (thousands of bound values make SQLite's parameter lookup
+  // quadratic): jsonRowsValue makes the value (an invalid or null QVariant is
+  // NULL, anything else its text), jsonRowsFrom(name) is a FROM item giving one
+  // row per element, and jsonRowsText(i) the i-th text of that row.
+  static QVariant jsonRowsValue(const QList<QVariantList>& rows);
+  QString jsonRowsFrom(const QString& parameter) const;
+  QString jsonRowsText(int index) const;
+
 
  private:
   DbEngine engine_;
