@@ -143,17 +143,14 @@ INSERT INTO 命令表 VALUES ('9', '本地', 'DROP TABLE IF EXISTS 青澜汇岩�
 INSERT INTO 命令表 VALUES ('9', '本地', 'CREATE TABLE IF NOT EXISTS 青澜汇岩热力导入数据临时表 (用户编码 VARCHAR(50), 用户名称 VARCHAR(50), 联系地址 VARCHAR(255), 收费面积 BIGINT, 单价 BIGINT, 应收金额 BIGINT, 协议增加 BIGINT, 计量退减 BIGINT, 减免金额 BIGINT, 实收金额 BIGINT, 发票号码 VARCHAR(50), 发票张数 VARCHAR(50), excel编号 INTEGER, 读取错误 VARCHAR(255), 操作人 VARCHAR(50), 已生成 SMALLINT DEFAULT 0)');
 
 -- 10: settings shared by every workstation (the maintenance password's hash);
--- the year's fee items and payments per address summed from indexes alone (the
--- fee-name index gains address and amount, so it also covers its old queries).
+-- the year's payments per address summed from an index alone. (A wider
+-- fee-name index on 欠费明细表 was tried and left out: PostgreSQL then chose it
+-- for the year change and the imports and ran them many times slower.)
 INSERT INTO 命令表 VALUES ('10', 'access', 'CREATE TABLE IF NOT EXISTS 系统设置 (设置名称 VARCHAR(50), 设置值 VARCHAR(255))');
 INSERT INTO 命令表 VALUES ('10', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 系统设置_名称 ON 系统设置 (设置名称)');
-INSERT INTO 命令表 VALUES ('10', 'access', 'CREATE INDEX IF NOT EXISTS 欠费明细表_年度费用地址金额 ON 欠费明细表 (交费年度, 费用名称, 联系地址, 欠费金额)');
-INSERT INTO 命令表 VALUES ('10', 'access', 'DROP INDEX IF EXISTS 欠费明细表_年度费用');
 INSERT INTO 命令表 VALUES ('10', 'access', 'CREATE INDEX IF NOT EXISTS 交费明细表_年度地址金额 ON 交费明细表 (交费年度, 联系地址, 交费金额)');
 INSERT INTO 命令表 VALUES ('10', 'sql', 'CREATE TABLE IF NOT EXISTS 系统设置 (设置名称 VARCHAR(50), 设置值 VARCHAR(255))');
 INSERT INTO 命令表 VALUES ('10', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 系统设置_名称 ON 系统设置 (设置名称)');
-INSERT INTO 命令表 VALUES ('10', 'sql', 'CREATE INDEX IF NOT EXISTS 欠费明细表_年度费用地址金额 ON 欠费明细表 (交费年度, 费用名称, 联系地址, 欠费金额)');
-INSERT INTO 命令表 VALUES ('10', 'sql', 'DROP INDEX IF EXISTS 欠费明细表_年度费用');
 INSERT INTO 命令表 VALUES ('10', 'sql', 'CREATE INDEX IF NOT EXISTS 交费明细表_年度地址金额 ON 交费明细表 (交费年度, 联系地址, 交费金额)');
 
 -- 11: on PostgreSQL the customer rows keep half of each page free, so the

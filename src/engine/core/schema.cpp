@@ -60,7 +60,7 @@ QList<TableDef> buildTables() {
              money(u"上次收取滞纳金"), money(u"减免金额"), money(u"优惠金额"), money(u"优惠比例")},
             {index(u"欠费明细表_地址年度", {u"联系地址"_qs, u"交费年度"_qs}),
              // Covers the year's items by fee name, and the sums of a year per address.
-             index(u"欠费明细表_年度费用地址金额", {u"交费年度"_qs, u"费用名称"_qs, u"联系地址"_qs, u"欠费金额"_qs})}});
+             index(u"欠费明细表_年度费用", {u"交费年度"_qs, u"费用名称"_qs})}});
 
   t.append({u"交费明细表"_qs, M,
             {key(u"编号"), text(u"联系地址", 255), text(u"客户姓名"), text(u"联系电话", 200),

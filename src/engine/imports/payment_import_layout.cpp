@@ -36,13 +36,16 @@ const ImportLayout& paymentImportLayout() {
     l.problemColumn = u"读取错误"_qs;
     l.problemGroup = u"其他"_qs;
     // A row more than its item still owes, counting the rows before it on that item.
+    // The item is looked up once per row inside, so the join is a plain key join
+    // (a lookup in the join condition made PostgreSQL try every row pair).
     const QString overpaid =
-        u"s.excel编号 in (select w.excel编号 from (select t.excel编号, t.联系地址, t.费用名称, "
+        u"s.excel编号 in (select w.excel编号 from (select t.excel编号, "
+        "(select min(j.编号) from 欠费明细表 j where j.交费年度=:交费年度 "
+        "and j.联系地址=t.联系地址 and j.费用名称=t.费用名称) as 项目, "
         "sum(t.交费金额) over (partition by t.联系地址,t.费用名称 order by t.excel编号 "
         "rows between unbounded preceding and current row) as 累计 "
         "from 收费临时表 t where t.操作人=:操作人 and t.已生成=0) w "
-        "join 欠费明细表 i on i.编号=(select min(j.编号) from 欠费明细表 j where j.交费年度=:交费年度 "
-        "and j.联系地址=w.联系地址 and j.费用名称=w.费用名称) where w.累计>i.欠费金额)"_qs;
+        "join 欠费明细表 i on i.编号=w.项目 where w.累计>i.欠费金额)"_qs;
     l.checks = {
         {u"地址"_qs, u"联系地址不存在"_qs, u"not "_qs + kKnownAddress},
         {u"费用名称"_qs, u"费用名称不符合规则"_qs, u"coalesce(s.费用名称,'') not in (:名称1,:名称2,:名称3)"_qs},

@@ -20,19 +20,16 @@ class VerificationUpgradeTest : public SchemaTest {
   }
 };
 
-TEST_P(VerificationUpgradeTest, AnOlderDatabaseGainsTheSettingsTableAndTheCoveringIndexes) {
+TEST_P(VerificationUpgradeTest, AnOlderDatabaseGainsTheSettingsTableAndThePaymentSumIndex) {
   // As the schema was before.
   db().exec(u"drop table 系统设置"_qs);
-  db().exec(u"drop index 欠费明细表_年度费用地址金额"_qs);
   db().exec(u"drop index 交费明细表_年度地址金额"_qs);
-  db().exec(u"create index 欠费明细表_年度费用 on 欠费明细表 (交费年度, 费用名称)"_qs);
   ConnectionSettings shipped;
   shipped.file = QStringLiteral(HEATCHARGE_TEST_RESOURCE_DIR) + u"/buding.db"_qs;
   shipped.readOnly = true;
   EXPECT_EQ(upgradeMainDatabase(db(), *Database::open(shipped)).failed, 0);
 
-  EXPECT_TRUE(hasIndex(u"欠费明细表_年度费用地址金额"_qs));
-  EXPECT_FALSE(hasIndex(u"欠费明细表_年度费用"_qs));
+  EXPECT_TRUE(hasIndex(u"欠费明细表_年度费用"_qs));
   EXPECT_TRUE(hasIndex(u"交费明细表_年度地址金额"_qs));
   EXPECT_TRUE(verifyMaintenancePassword(db(), u"450618"_qs));
   EXPECT_TRUE(setMaintenancePassword(db(), u"1"_qs).isEmpty());
