@@ -12,7 +12,6 @@
 #include "gui/imports/import_grid.h"
 #include "gui/imports/refusal_panel.h"
 #include "gui/imports/workbook_read.h"
-#include "gui/widgets/button_row.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
@@ -42,11 +41,7 @@ TFqianfei_daoru::TFqianfei_daoru(Database& db, QWidget* parent) : QDialog(parent
   setWindowTitle(u"欠费信息导入"_qs);
   resize(1000, 680);
 
-  GroupBox1 = named(new QGroupBox(u"操作"_qs, this), "GroupBox1");
-  Button1 = named(new QPushButton(u"读取EXCLE文件到临时表"_qs, GroupBox1), "Button1");
-  Button2 = named(new QPushButton(u"开始从临时表生成正式收费记录"_qs, GroupBox1), "Button2");
-  Button3 = named(new QPushButton(u"清空临时表"_qs, GroupBox1), "Button3");
-  buttonRow(GroupBox1, {Button1, Button2, Button3});
+  GroupBox1 = addOperationsGroup(this);
 
   DBGridEh1 = importGrid(this, "DBGridEh1", kGrid, kStagedColumns + QStringList{u"已生成"_qs});
   DBGridEh2 = importGrid(nullptr, "DBGridEh2", kGrid, kStagedColumns);
@@ -60,7 +55,6 @@ TFqianfei_daoru::TFqianfei_daoru(Database& db, QWidget* parent) : QDialog(parent
   layout->addWidget(GroupBox2, 1);
   layout->addWidget(GroupBox3, 1);
 
-  connectImportButtons(this);
   showStaged();
 }
 

@@ -45,11 +45,9 @@ TFqinglan_huiyan_daoru::TFqinglan_huiyan_daoru(Database& main, Database& scratch
   resize(1000, 680);
 
   GroupBox1 = named(new QGroupBox(u"操作"_qs, this), "GroupBox1");
-  Button1 = named(new QPushButton(u"读取EXCLE文件到临时表"_qs, GroupBox1), "Button1");
-  Button3 = named(new QPushButton(u"清空临时表"_qs, GroupBox1), "Button3");
-  buttonRow(GroupBox1, {Button1, Button3});
   GroupBox2 = named(new QGroupBox(u"导入"_qs, this), "GroupBox2");
-  Button2 = named(new QPushButton(u"开始从临时表生成正式收费记录"_qs, GroupBox2), "Button2");
+  addImportButtons(this, GroupBox1);
+  buttonRow(GroupBox1, {Button1, Button3});
   (new QHBoxLayout(GroupBox2))->addWidget(Button2);
 
   DBGridEh1 = importGrid(this, "DBGridEh1", kGrid, kRowColumns + QStringList{u"已生成"_qs});
@@ -67,7 +65,6 @@ TFqinglan_huiyan_daoru::TFqinglan_huiyan_daoru(Database& main, Database& scratch
   layout->addWidget(DBGridEh1, 2);
   layout->addWidget(GroupBox3, 1);
 
-  connectImportButtons(this);
   // Each opening starts from an empty scratch table.
   showErrors(this, [&] { clearCardScratch(scratch_); });
   showRows();

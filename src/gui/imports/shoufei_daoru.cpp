@@ -13,7 +13,6 @@
 #include "gui/imports/import_grid.h"
 #include "gui/imports/refusal_panel.h"
 #include "gui/imports/workbook_read.h"
-#include "gui/widgets/button_row.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
@@ -49,11 +48,7 @@ TFshoufei_daoru::TFshoufei_daoru(Database& db, QWidget* parent) : QDialog(parent
   setWindowTitle(u"收费记录EXCEL成批导入"_qs);
   resize(1000, 680);
 
-  GroupBox1 = named(new QGroupBox(u"操作"_qs, this), "GroupBox1");
-  Button1 = named(new QPushButton(u"读取EXCLE文件到临时表"_qs, GroupBox1), "Button1");
-  Button2 = named(new QPushButton(u"开始从临时表生成正式收费记录"_qs, GroupBox1), "Button2");
-  Button3 = named(new QPushButton(u"清空临时表"_qs, GroupBox1), "Button3");
-  buttonRow(GroupBox1, {Button1, Button2, Button3});
+  GroupBox1 = addOperationsGroup(this);
 
   DBGridEh1 = importGrid(this, "DBGridEh1", kGrid, kStagedColumns + QStringList{u"已生成"_qs});
   DBGridEh1->setCellBackground([this](int row, const QString&) {
@@ -78,7 +73,6 @@ TFshoufei_daoru::TFshoufei_daoru(Database& db, QWidget* parent) : QDialog(parent
   layout->addLayout(panels, 2);
   layout->addWidget(GroupBox4, 2);
 
-  connectImportButtons(this);
   showStaged();
 }
 
