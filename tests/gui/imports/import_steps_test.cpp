@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QGroupBox>
-#include <QPushButton>
 
 #include "engine/core/session.h"
 #include "gui/imports/qianfei_daoru.h"
@@ -12,19 +11,13 @@
 #include "platform/workbook/workbook_writer.h"
 #include "support/fixtures.h"
 #include "support/scripted_prompt.h"
+#include "support/window_controls.h"
 
 namespace hc::test {
 namespace {
 
 using Kind = ScriptedPrompt::Kind;
 
-template <typename T>
-T* child(QWidget* parent, const char* name) {
-  T* c = parent->findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(c, nullptr) << name;
-  return c;
-}
-void click(QWidget* parent, const char* button) { child<QPushButton>(parent, button)->click(); }
 bool shown(QWidget* parent, const char* box) { return child<QGroupBox>(parent, box)->isVisible(); }
 
 // The steps every import window shares, seen through two of them.
