@@ -32,8 +32,12 @@
 #include "engine/admin/owing_flags.h"
 #include "engine/admin/server_backup.h"
 #include "engine/core/data_module.h"
+#include "engine/core/program_version.h"
 #include "engine/core/session.h"
 #include "gui/access/apply_rights.h"
+#include "gui/admin/about.h"
+#include "gui/admin/oem.h"
+#include "gui/admin/shipin_jiaocheng.h"
 #include "gui/admin/shujv_chuli.h"
 #include "gui/access/caozuoyuan_list.h"
 #include "gui/access/xiugai_mima.h"
@@ -75,7 +79,7 @@
 namespace hc {
 namespace {
 
-const QString kVersionLabel = u"2017.09.01.00.00"_qs;
+const QString kVersionLabel = programVersion();
 
 QLabel* valueLabel(QWidget* parent, const char* name) {
   auto* label = named(new QLabel(parent), name);
@@ -408,6 +412,11 @@ void TFmain::wireEntries() {
     if (deleteNewChargeYear(this, dm_.main())) chargeYearChanged();
   });
   setEntryAction(u"N40"_qs, [this] { TFshujv_chuli(dm_.main(), this).exec(); });
+  setEntryAction(u"N22"_qs, [this] { Tabout(dm_.folder(), this).exec(); });
+  setEntryAction(u"N43"_qs, [this] { TFshipin_jiaocheng(dm_.folder().szIni(), this).exec(); });
+  setEntryAction(u"SpeedButton6"_qs, [this] {
+    if (TFoem(dm_.folder().szIni(), this).exec() == QDialog::Accepted) updateCaption();
+  });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);
