@@ -6,7 +6,7 @@
 
 namespace hc {
 
-void fetchSmsBalance(QNetworkAccessManager& network, const SmsGatewaySettings& settings, const SmsAccount& account,
+void fetchSmsBalance(const SmsGatewaySettings& settings, const SmsAccount& account,
                      std::chrono::milliseconds timeout, QObject* context, std::function<void(BalanceReply)> done) {
   const GatewayAddress& address = settings.address(account.kind);
   QString problem = gatewayAddressProblem(address);
@@ -17,7 +17,7 @@ void fetchSmsBalance(QNetworkAccessManager& network, const SmsGatewaySettings& s
     QTimer::singleShot(0, context, [done = std::move(done), problem] { done({std::nullopt, problem, {}}); });
     return;
   }
-  fetchGatewayPage(network, gatewayUrl(address, path), timeout, context,
+  fetchGatewayPage(gatewayUrl(address, path), timeout, context,
                    [done = std::move(done)](const GatewayPage& page) {
                      if (!page.ok()) return done({std::nullopt, page.failure, {}});
                      done({balanceCount(page.body), {}, replyBodyText(page.body)});

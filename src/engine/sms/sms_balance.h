@@ -8,7 +8,6 @@
 #include "engine/sms/sms_account.h"
 #include "engine/sms/sms_settings.h"
 
-class QNetworkAccessManager;
 class QObject;
 
 namespace hc {
@@ -23,7 +22,7 @@ struct BalanceReply {
 
 // Asks the account's gateway for its remaining messages, asynchronously; `done`
 // runs later on this thread unless `context` is destroyed first.
-void fetchSmsBalance(QNetworkAccessManager& network, const SmsGatewaySettings& settings, const SmsAccount& account,
+void fetchSmsBalance(const SmsGatewaySettings& settings, const SmsAccount& account,
                      std::chrono::milliseconds timeout, QObject* context, std::function<void(BalanceReply)> done);
 
 }  // namespace hc

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <functional>
 
-class QNetworkAccessManager;
 class QObject;
 
 namespace hc {
@@ -19,10 +18,15 @@ struct GatewayPage {
   bool ok() const { return failure.isEmpty(); }
 };
 
-// Starts the GET and returns at once; `done` runs later on this thread, once,
-// unless `context` is destroyed first. A reply slower than `timeout` is
-// aborted and reported as such.
-void fetchGatewayPage(QNetworkAccessManager& network, const QUrl& url, std::chrono::milliseconds timeout,
-                      QObject* context, std::function<void(GatewayPage)> done);
+// Sends one GET on a connection of its own and returns at once; `done` runs
+// later on this thread, once, unless `context` is destroyed first. A reply
+// slower than `timeout` is given up. The request is never repeated: a gateway
+// that dropped the connection may have sent the message already (Qt's own
+// HTTP client sends a GET again after a dropped connection, so it is not used).
+void fetchGatewayPage(const QUrl& url, std::chrono::milliseconds timeout, QObject* context,
+                      std::function<void(GatewayPage)> done);
+
+// The body of a raw HTTP/1.x response (chunked or not), or the failure.
+GatewayPage parseHttpResponse(const QByteArray& response);
 
 }  // namespace hc

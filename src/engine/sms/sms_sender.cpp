@@ -1,7 +1,6 @@
 #include "engine/sms/sms_sender.h"
 
 #include <QDateTime>
-#include <QNetworkAccessManager>
 #include <QUuid>
 
 #include "engine/sms/sms_account.h"
@@ -20,7 +19,7 @@ constexpr std::chrono::minutes kUnansweredAfter{10};
 }  // namespace
 
 SmsSender::SmsSender(Database& db, std::chrono::milliseconds requestTimeout, QObject* parent)
-    : QObject(parent), db_(db), timeout_(requestTimeout), network_(new QNetworkAccessManager(this)),
+    : QObject(parent), db_(db), timeout_(requestTimeout),
       claimant_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
 SmsSender::Start SmsSender::sendNext(std::function<void(const Finished&)> done) {
@@ -43,7 +42,7 @@ SmsSender::Start SmsSender::sendNext(std::function<void(const Finished&)> done) 
   busy_ = true;
   const GatewayKind kind = account->kind;
   const qint64 zdid = message->zdid;
-  fetchGatewayPage(*network_, gatewayUrl(address, path), timeout_, this,
+  fetchGatewayPage(gatewayUrl(address, path), timeout_, this,
                    [this, kind, zdid, done = std::move(done)](const GatewayPage& page) {
                      busy_ = false;
                      // Nothing may escape into the event loop; a row left without its result

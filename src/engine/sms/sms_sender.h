@@ -5,8 +5,6 @@
 #include <chrono>
 #include <functional>
 
-class QNetworkAccessManager;
-
 namespace hc {
 
 class Database;
@@ -48,7 +46,6 @@ class SmsSender : public QObject {
 
   Database& db_;
   std::chrono::milliseconds timeout_;
-  QNetworkAccessManager* network_;
   QString claimant_;
   QString gatewayProblem_;
   bool busy_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sms/sms_gateway.h"
+#include "engine/sms/sms_http.h"
 #include "engine/sms/sms_numbers.h"
 
 namespace hc::test {
@@ -100,6 +101,27 @@ TEST(SmsReplyTest, BalanceRepliesAndGatewayKinds) {
   EXPECT_EQ(gatewayKindOf(u"中亿传媒106"_qs), GatewayKind::Kind106);
   EXPECT_EQ(gatewayKindOf(u"中亿传媒0739"_qs), GatewayKind::Kind0739);
   EXPECT_EQ(gatewayKindOf(QString()), GatewayKind::Kind0739);
+}
+
+TEST(SmsReplyTest, HttpResponsesGiveTheirBodyOrTheFailure) {
+  struct Case {
+    QByteArray response;
+    QByteArray body;
+    QString failure;
+  };
+  const QList<Case> cases{
+      {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n<b>", "<b>", {}},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n<bod\r\n3;x\r\ny>1\r\n0\r\n\r\n", "<body>1", {}},
+      {"HTTP/1.0 500 Internal Server Error\r\n\r\n-1", {}, u"短信网关返回HTTP状态500"_qs},
+      {"1", {}, u"短信网关的应答不是网页"_qs},
+      {"HTTP/1.1 200 OK\r\nContent-Le", {}, u"短信网关的应答不是网页"_qs},  // cut off in its head
+      {{}, {}, u"短信网关中断了连接"_qs},
+  };
+  for (const Case& c : cases) {
+    const GatewayPage page = parseHttpResponse(c.response);
+    EXPECT_EQ(page.body, c.body) << c.response.constData();
+    EXPECT_EQ(page.failure, c.failure) << c.response.constData();
+  }
 }
 
 TEST(SmsNumbersTest, MobileNumbersTakenFromThePhoneField) {
