@@ -42,7 +42,8 @@ void SmsDispatcher::tick() {
       default: break;
     }
   } catch (const DbError& e) {
-    problem = e.message();
+    // Another program holding the database for a moment is no problem: the next tick tries again.
+    if (!e.isConflict()) problem = e.message();
   }
   // Said once, not every second.
   if (problem != lastProblem_ && !problem.isEmpty()) Q_EMIT this->problem(problem);

@@ -24,6 +24,7 @@ SmsSender::SmsSender(Database& db, std::chrono::milliseconds requestTimeout, QOb
 
 SmsSender::Start SmsSender::sendNext(std::function<void(const Finished&)> done) {
   if (busy_) return Start::Busy;
+  recordKeptResults();
   const std::optional<SmsAccount> account = readSmsAccount(db_);
   if (!account) return Start::NoAccount;
   const SmsGatewaySettings settings = readSmsGatewaySettings(db_);
@@ -45,20 +46,31 @@ SmsSender::Start SmsSender::sendNext(std::function<void(const Finished&)> done) 
   fetchGatewayPage(gatewayUrl(address, path), timeout_, this,
                    [this, kind, zdid, done = std::move(done)](const GatewayPage& page) {
                      busy_ = false;
-                     // Nothing may escape into the event loop; a row left without its result
-                     // is marked unknown later, never sent again.
-                     try {
-                       record(zdid, page.ok() ? sendOutcome(kind, page.body) : failedOutcome(page.failure), done);
-                     } catch (const DbError& e) {
-                       done({zdid, QString(), false, e.message()});
-                     }
+                     record(zdid, page.ok() ? sendOutcome(kind, page.body) : failedOutcome(page.failure), done);
                    });
   return Start::Sent;
 }
 
 void SmsSender::record(qint64 zdid, const SendOutcome& outcome, const std::function<void(const Finished&)>& done) {
-  recordOutcome(db_, zdid, claimant_, outcome, smsNow());
+  const QString now = smsNow();
+  // Nothing may escape into the event loop. A result the database refused now
+  // (another program holds the file) is kept and written before the next send.
+  try {
+    recordOutcome(db_, zdid, claimant_, outcome, now);
+  } catch (const DbError& e) {
+    unrecorded_.append({zdid, outcome, now});
+    done({zdid, outcome.zt, outcome.sent, e.message()});
+    return;
+  }
   done({zdid, outcome.zt, outcome.sent});
+}
+
+void SmsSender::recordKeptResults() {
+  while (!unrecorded_.isEmpty()) {
+    const Unrecorded& u = unrecorded_.first();
+    recordOutcome(db_, u.zdid, claimant_, u.outcome, u.at);
+    unrecorded_.removeFirst();
+  }
 }
 
 int SmsSender::markUnanswered() {

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <chrono>
 #include <functional>
 
+#include "engine/sms/sms_gateway.h"
+
 namespace hc {
 
 class Database;
-struct SendOutcome;
 
 // Sends queued messages one at a time: claims the next due row, asks the
 // stored account's gateway, records the reply on the row. The dispatcher of
@@ -43,11 +45,19 @@ class SmsSender : public QObject {
 
  private:
   void record(qint64 zdid, const SendOutcome& outcome, const std::function<void(const Finished&)>& done);
+  void recordKeptResults();
+
+  struct Unrecorded {
+    qint64 zdid;
+    SendOutcome outcome;
+    QString at;
+  };
 
   Database& db_;
   std::chrono::milliseconds timeout_;
   QString claimant_;
   QString gatewayProblem_;
+  QList<Unrecorded> unrecorded_;
   bool busy_ = false;
 };
 

@@ -71,6 +71,8 @@
 #include "gui/years/dangqian_niandu.h"
 #include "gui/years/jiuniandu.h"
 #include "gui/years/shanchu_niandu.h"
+#include "gui/sms/duanxin_fasong_xiangxi.h"
+#include "engine/sms/sms_account.h"
 
 namespace hc {
 namespace {
@@ -408,6 +410,12 @@ void TFmain::wireEntries() {
     if (deleteNewChargeYear(this, dm_.main())) chargeYearChanged();
   });
   setEntryAction(u"N40"_qs, [this] { TFshujv_chuli(dm_.main(), this).exec(); });
+  setEntryAction(u"N29"_qs, [this] { openSmsComposing(); });
+  setEntryAction(u"N30"_qs, [this] { openSmsAccount(); });
+  setEntryAction(u"N32"_qs, [this] {
+    if (maySms(session())) TFduanxin_fasong_xiangxi(dm_.main(), this).exec();
+    else Prompt::current().warning(this, noSmsRightMessage());
+  });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);
