@@ -75,6 +75,8 @@
 #include "gui/years/dangqian_niandu.h"
 #include "gui/years/jiuniandu.h"
 #include "gui/years/shanchu_niandu.h"
+#include "gui/sms/duanxin_fasong_xiangxi.h"
+#include "engine/sms/sms_account.h"
 
 namespace hc {
 namespace {
@@ -416,6 +418,12 @@ void TFmain::wireEntries() {
   setEntryAction(u"N43"_qs, [this] { TFshipin_jiaocheng(dm_.folder().szIni(), this).exec(); });
   setEntryAction(u"SpeedButton6"_qs, [this] {
     if (TFoem(dm_.folder().szIni(), this).exec() == QDialog::Accepted) updateCaption();
+  });
+  setEntryAction(u"N29"_qs, [this] { openSmsComposing(); });
+  setEntryAction(u"N30"_qs, [this] { openSmsAccount(); });
+  setEntryAction(u"N32"_qs, [this] {
+    if (maySms(session())) TFduanxin_fasong_xiangxi(dm_.main(), this).exec();
+    else Prompt::current().warning(this, noSmsRightMessage());
   });
 
   for (const MenuEntry& e : mainMenuEntries()) {
