@@ -31,10 +31,12 @@
 #include "engine/admin/manual.h"
 #include "engine/admin/owing_flags.h"
 #include "engine/admin/server_backup.h"
+#include "engine/charging/late_fees.h"
 #include "engine/core/data_module.h"
 #include "engine/core/session.h"
 #include "gui/access/apply_rights.h"
 #include "gui/admin/shujv_chuli.h"
+#include "gui/admin/xitong_shezhi.h"
 #include "gui/access/caozuoyuan_list.h"
 #include "gui/access/xiugai_mima.h"
 #include "gui/arrears/jiezhi_chakan.h"
@@ -408,6 +410,13 @@ void TFmain::wireEntries() {
     if (deleteNewChargeYear(this, dm_.main())) chargeYearChanged();
   });
   setEntryAction(u"N40"_qs, [this] { TFshujv_chuli(dm_.main(), this).exec(); });
+  setEntryAction(u"N2"_qs, [this] {
+    TFxitong_shezhi(dm_.main(), dm_.folder().path(), dm_.folder().szIni(), this).exec();
+    // The icon set, the program name and the late-fee formula may have changed.
+    applyIconMode();
+    updateCaption();
+    item(u"N35"_qs)->setVisible(session().zhinajin_gongshi == late_fee_formulas::kAnnualPercent);
+  });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);
