@@ -51,7 +51,12 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
 QGroupBox* group(QWidget* parent, const QString& caption, std::initializer_list<QWidget*> widgets) {
   auto* box = new QGroupBox(caption, parent);
   auto* layout = new QVBoxLayout(box);
-  for (QWidget* w : widgets) layout->addWidget(w);
+  for (QWidget* w : widgets) {
+    if (qobject_cast<QPushButton*>(w))
+      layout->addWidget(w, 0, Qt::AlignLeft);
+    else
+      layout->addWidget(w);
+  }
   return box;
 }
 
@@ -76,6 +81,7 @@ TFxitong_shezhi::TFxitong_shezhi(Database& db, QString dataFolder, QString szIni
   PageControl1->addTab(TabSheet5 = buildAfterChargePage(), u"收费后打印设置"_qs);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl1);
+  resize(620, sizeHint().height());  // every page's tab in sight
 
   connect(Button1, &QPushButton::clicked, this, &TFxitong_shezhi::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFxitong_shezhi::Button2Click);
@@ -180,7 +186,7 @@ QWidget* TFxitong_shezhi::buildChargingPage() {
   rb17 = named(new QRadioButton(u"统一固定金额"_qs, page), "rb17");
   Edit10 = amountEdit(page, "Edit10", u"20"_qs);
   rb20 = named(new QRadioButton(u"不同客户类型单价"_qs, page), "rb20");
-  auto* opening = named(new QGroupBox(u"开户费"_qs, page), "GroupBox12");
+  auto* opening = named(new QGroupBox(u"开户费设置"_qs, page), "GroupBox12");
   auto* openingLayout = new QVBoxLayout(opening);
   openingLayout->addWidget(CheckBox1);
   openingLayout->addLayout(fieldLine(rb16, Edit1, u"元/平"_qs));
@@ -235,7 +241,8 @@ void TFxitong_shezhi::showSession() {
   CheckBox1->setChecked(s.kaihufei != u"否"_qs);
   CheckBox3->setChecked(s.tinggongfei != u"否"_qs);
   CheckBox2->setChecked(s.chewangfei != u"否"_qs);
-  CheckBox4->setChecked(s.zhanyongfei != u"否"_qs);
+  // An empty 占用费 charges nothing, so only "是" ticks it: a save without changes keeps it off.
+  CheckBox4->setChecked(s.zhanyongfei == u"是"_qs);
   if (s.dayin_moshi == u"不打印"_qs) rb14->setChecked(true);
   else if (s.dayin_moshi == u"打印预览"_qs) rb15->setChecked(true);
   else if (s.dayin_moshi == u"直接打印"_qs) rb21->setChecked(true);

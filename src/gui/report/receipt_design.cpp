@@ -13,7 +13,6 @@ namespace {
 ReceiptFacts samplePayment() {
   const Session& s = session();
   ReceiptFacts f;
-  f.unitName = s.gongsi_quancheng;
   f.customerName = u"张三"_qs;
   f.address = u"幸福小区1号楼1单元101"_qs;
   f.customerType = u"居民"_qs;
