@@ -147,6 +147,8 @@ TEST_P(SettingsWindowTest, TheFourthPageClosesOnSaveAndRefusesBadFields) {
   EXPECT_EQ(chargingColumn(u"开户费固定金额"_qs).toLongLong(), Money::fromInteger(120).raw());
   EXPECT_EQ(chargingColumn(u"计算精度"_qs), u"角分"_qs);
   EXPECT_EQ(session().shoukuan_fangshi, u"多种"_qs);
+  // 占用费 was empty (not charged) and showed unticked, so saving kept it off.
+  EXPECT_EQ(session().zhanyongfei, u"否"_qs);
 
   // The first page's message names its field too.
   TFxitong_shezhi d(db(), testDatabase().folder(), szIni());
