@@ -31,6 +31,7 @@
 #include "engine/admin/manual.h"
 #include "engine/admin/owing_flags.h"
 #include "engine/admin/server_backup.h"
+#include "engine/charging/late_fees.h"
 #include "engine/core/data_module.h"
 #include "engine/core/program_version.h"
 #include "engine/core/session.h"
@@ -39,6 +40,7 @@
 #include "gui/admin/oem.h"
 #include "gui/admin/shipin_jiaocheng.h"
 #include "gui/admin/shujv_chuli.h"
+#include "gui/admin/xitong_shezhi.h"
 #include "gui/access/caozuoyuan_list.h"
 #include "gui/access/xiugai_mima.h"
 #include "gui/arrears/jiezhi_chakan.h"
@@ -424,6 +426,13 @@ void TFmain::wireEntries() {
   setEntryAction(u"N32"_qs, [this] {
     if (maySms(session())) TFduanxin_fasong_xiangxi(dm_.main(), this).exec();
     else Prompt::current().warning(this, noSmsRightMessage());
+  });
+  setEntryAction(u"N2"_qs, [this] {
+    TFxitong_shezhi(dm_.main(), dm_.folder().path(), dm_.folder().szIni(), this).exec();
+    // The icon set, the program name and the late-fee formula may have changed.
+    applyIconMode();
+    updateCaption();
+    item(u"N35"_qs)->setVisible(session().zhinajin_gongshi == late_fee_formulas::kAnnualPercent);
   });
 
   for (const MenuEntry& e : mainMenuEntries()) {

@@ -13,6 +13,7 @@ enum class LockKey : qint64 {
   CustomerRows = 4201,     // writers of many customer rows: type changes, area renames, year change, imports
   MasterData = 4202,       // areas and operators: check-then-write of names
   Payment = 4203,          // payments, reversals, deletes of payments, prepayments
+  Settings = 4204,         // the single-row settings tables 收费其他设置 and 滞纳金公式
 };
 
 // Holds one named lock across workstations while it lives.
