@@ -95,12 +95,12 @@ void DataModule::start() {
   session().shujvku_ming = kf_.database;
 
   // One connection to the command database serves both upgrades.
-  const std::unique_ptr<Database> commands = openCommands();
+  const std::unique_ptr<Database> commands = openCommandDatabase();
   openMain(*commands);
   openScratch(*commands);
 }
 
-std::unique_ptr<Database> DataModule::openCommands() {
+std::unique_ptr<Database> DataModule::openCommandDatabase() {
   const QString file = QDir(resources_).filePath(u"buding.db"_qs);
   if (!QFileInfo::exists(file))
     throw StartupError(StartupError::Kind::Configuration,

@@ -60,11 +60,14 @@ class DataModule {
   // sentence before the engine's text.
   void reconnect();
 
+  // The command database buding.db, read only (the upgrade statements); throws
+  // StartupError when it is missing or cannot be opened.
+  std::unique_ptr<Database> openCommandDatabase();
+
  private:
   void openMain(Database& commands);
   void openServer(Database& commands);
   void openScratch(Database& commands);
-  std::unique_ptr<Database> openCommands();
 
   DataFolder folder_;
   QString resources_;

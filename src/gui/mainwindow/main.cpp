@@ -384,6 +384,8 @@ void TFmain::wireEntries() {
   setEntryAction(u"N7"_qs, [this] { charge(); });
   setEntryAction(u"SpeedButton2"_qs, [this] { charge(); });
   setEntryAction(u"N24"_qs, [this] { backup(); });
+  setEntryAction(u"N25"_qs, [this] { openDataManagement(false); });
+  setEntryAction(u"N21"_qs, [this] { openDataInitialisation(); });
   setEntryAction(u"N28"_qs, [this] { openManual(); });
   setEntryAction(u"N33"_qs, [this] { remarkOwing(); });
   setEntryAction(u"N35"_qs, [this] { TFchengpi_zhinajin(dm_.main(), this).exec(); });
@@ -497,7 +499,7 @@ TFshoufei& TFmain::chargingWindow() {
 
 void TFmain::backup() {
   if (!session().isNetworkMode()) {
-    notYetOpen();  // the standalone backup window takes this place
+    openDataManagement(true);
     return;
   }
   const QString file = Prompt::current().saveFile(this, u"数据备份"_qs, session().shujvku_ming + u".backup"_qs,

@@ -156,6 +156,11 @@ class TFmain : public QMainWindow {
   void openHousehold(const QString& address);
   void charge();
   void backup();
+  // 数据管理 of standalone mode with only its backup or only its restore button enabled.
+  void openDataManagement(bool backup);
+  void openDataInitialisation();
+  // After gn.db was replaced by a backup: rights, settings, tree, years and households.
+  void followRestore();
   void openManual();
   void remarkOwing();
   void switchSmsDispatchOn();

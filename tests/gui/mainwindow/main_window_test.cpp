@@ -219,11 +219,7 @@ TEST_P(MainWindowTest, RemarkingOwingCustomers) {
 
 TEST_P(MainWindowTest, BackupOnTheServerWritesAFileOnTheWorkstation) {
   TFmain& w = open();
-  if (engine() == DbEngine::SQLite) {
-    w.item(u"N24"_qs)->trigger();  // the standalone backup window comes with data management
-    EXPECT_EQ(prompt_.lastText(), u"此功能尚未开放"_qs);
-    return;
-  }
+  if (engine() == DbEngine::SQLite) return;  // standalone: the data management window
   const QString file = testDatabase().folder() + u"/备份.backup"_qs;
   prompt_.answerFile(file);
   w.item(u"N24"_qs)->trigger();
