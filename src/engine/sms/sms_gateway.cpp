@@ -95,12 +95,6 @@ QByteArray sendRequestPath(GatewayKind kind, const SendRequest& r, const QString
                    encoding);
 }
 
-QByteArray maskedRequestPath(const QByteArray& path) {
-  static const QRegularExpression password(u"([?&](?:password|cp_password)=)[^&]*"_qs,
-                                           QRegularExpression::CaseInsensitiveOption);
-  return QString::fromLatin1(path).replace(password, u"\\1***"_qs).toLatin1();
-}
-
 QString replyBodyText(const QByteArray& page) {
   static const QRegularExpression body(u"<body[^>]*>(.*)</body\\s*>"_qs,
                                        QRegularExpression::CaseInsensitiveOption |

@@ -28,9 +28,6 @@ QByteArray balanceRequestPath(GatewayKind kind, const QString& account, const QS
                               const QString& encoding);
 QByteArray sendRequestPath(GatewayKind kind, const SendRequest& request, const QString& encoding);
 
-// A request path fit to show or log: the password's value replaced by "***".
-QByteArray maskedRequestPath(const QByteArray& path);
-
 // The text of a reply page's body (between <body …> and </body>, any case),
 // trimmed; the whole page trimmed when it has no body element.
 QString replyBodyText(const QByteArray& page);

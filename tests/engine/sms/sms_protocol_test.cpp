@@ -41,19 +41,6 @@ TEST(SmsRequestTest, EveryValueIsPercentEncodedInTheTextEncodingAndTheFixedParts
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
-TEST(SmsRequestTest, AShownRequestNeverHoldsThePassword) {
-  const SendRequest r{u"acct"_qs, u"s3cret&x"_qs, u"13800000000"_qs, u"password=s3cret"_qs};
-  for (GatewayKind kind : {GatewayKind::Kind0739, GatewayKind::Kind106}) {
-    for (const QByteArray& path : {sendRequestPath(kind, r, u"GBK"_qs),
-                                   balanceRequestPath(kind, r.account, r.password, u"GBK"_qs)}) {
-      const QByteArray shown = maskedRequestPath(path);
-      EXPECT_FALSE(shown.contains("s3cret%26x")) << shown.constData();
-      EXPECT_TRUE(shown.contains("=***")) << shown.constData();
-      EXPECT_TRUE(shown.contains("acct"));
-    }
-  }
-}
-
 TEST(SmsReplyTest, SendRepliesByGatewayKind) {
   struct Case {
     GatewayKind kind;
