@@ -37,7 +37,9 @@ YearChangeOutcome archiveCurrentYear(Database& db, const QString& label, Session
 
     steps.next(u"保存客户资料"_qs);
     const QString columns = archivedColumns();
-    db.exec(u"insert into 历史客户资料 (%1,年度) select %1,:年度 from 客户资料"_qs.arg(columns), year);
+    // In address order (read along the address index): the archive's address
+    // index then takes its entries leaf by leaf instead of at random.
+    db.exec(u"insert into 历史客户资料 (%1,年度) select %1,:年度 from 客户资料 order by 联系地址"_qs.arg(columns), year);
 
     steps.next(u"清除当前年度"_qs);
     year_change::setCurrentLabel(db, QString());
