@@ -111,6 +111,10 @@ int rowsPerInsert(const Database& db, int columns) {
   return std::clamp(values / std::max(1, columns), 1, 500);
 }
 
+void refreshStatistics(Database& db, const QString& table) {
+  if (const QString sql = db.dialect().refreshStatistics(table); !sql.isEmpty()) db.exec(sql);
+}
+
 QList<SheetRow> readSheetRows(const QString& path, const ImportLayout& layout) {
   QList<int> indexes;
   int width = 0;
@@ -150,6 +154,7 @@ int stageRows(Database& db, const ImportLayout& layout, const QString& operatorN
       insertBatch(db, layout, columns, operatorName, rows, from, to, fixed, widths);
       if (progress) progress(to, total);
     }
+    refreshStatistics(db, layout.table);
     return {};
   });
   return total;

@@ -90,6 +90,10 @@ QString sheetDate(const QString& text);
 // Rows per multi-row insert of rows of `columns` values on this engine.
 int rowsPerInsert(const Database& db, int columns);
 
+// Tells the planner how many rows a bulk write just left in `table` (the
+// checks and writes of an apply join it with the whole customer register).
+void refreshStatistics(Database& db, const QString& table);
+
 // Row counts while staging or applying; called now and then, never per row.
 using ImportProgress = std::function<void(int done, int total)>;
 
