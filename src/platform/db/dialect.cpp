@@ -79,9 +79,4 @@ QString Dialect::jsonRowsText(int index) const {
                       : QStringLiteral("json_extract(r.value,'$[%1]')").arg(index);
 }
 
-QString Dialect::refreshStatistics(const QString& table) const {
-  // SQLite's planner does well on its defaults; its ANALYZE would only add statistics it keeps for good.
-  return isPostgres() ? QStringLiteral("ANALYZE %1").arg(table) : QString();
-}
-
 }  // namespace hc

@@ -53,13 +53,6 @@ class Dialect {
   QString jsonRowsFrom(const QString& parameter) const;
   QString jsonRowsText(int index) const;
 
-  // The statement that refreshes the planner's statistics of a table whose rows
-  // were just bulk-written, or an empty text where the engine needs none.
-  // PostgreSQL takes a table it has no statistics for as nearly empty and plans
-  // joins over it as nested loops; autovacuum comes too late (and never visits
-  // temporary tables). Allowed inside a transaction, and it sees the rows the
-  // transaction itself wrote.
-  QString refreshStatistics(const QString& table) const;
 
  private:
   DbEngine engine_;
