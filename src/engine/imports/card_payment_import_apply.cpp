@@ -74,35 +74,22 @@ QString columnType(const Dialect& dialect, const ColumnDef& c) {
 // temporary table; returns how many.
 int copyWaitingRows(Database& scratch, Database& main, const QString& operatorName) {
   const TableDef* def = findTable(cardScratchLayout().table);
-  QStringList columns, declared;
+  QStringList names, declared;
+  QList<JsonColumn> columns;
   for (const ColumnDef& c : def->columns) {
-    columns.append(c.name);
+    names.append(c.name);
     declared.append(c.name + u' ' + columnType(main.dialect(), c));
+    columns.append({c.name, c.kind == ColumnKind::Money || c.kind == ColumnKind::Integer || c.kind == ColumnKind::Flag});
   }
   main.exec(u"create temp table if not exists "_qs + kApplyTable + u" ("_qs + declared.join(u',') + u')');
   main.exec(u"delete from "_qs + kApplyTable);
   const ResultTable rows =
-      scratch.select(u"select "_qs + columns.join(u',') + u" from "_qs + def->name + u" s where "_qs +
+      scratch.select(u"select "_qs + names.join(u',') + u" from "_qs + def->name + u" s where "_qs +
                          pendingCondition(cardScratchLayout()),
                      {{u"操作人"_qs, operatorName}});
-  const int batch = rowsPerInsert(main, int(columns.size()));
-  for (int from = 0; from < rows.rowCount(); from += batch) {
-    QStringList tuples;
-    QVariantMap params;
-    for (int r = from; r < std::min(rows.rowCount(), from + batch); ++r) {
-      QStringList placeholders;
-      for (int c = 0; c < columns.size(); ++c) {
-        const QString name = u"v%1_%2"_qs.arg(r - from).arg(c);
-        // A NULL stays NULL (only an invalid value binds as one): no problem, no amount.
-        const QVariant& value = rows.rows[r][c];
-        params.insert(name, value.isNull() ? QVariant() : value);
-        placeholders.append(u':' + name);
-      }
-      tuples.append(u'(' + placeholders.join(u',') + u')');
-    }
-    main.exec(u"insert into "_qs + kApplyTable + u" ("_qs + columns.join(u',') + u") values "_qs + tuples.join(u','),
-              params);
-  }
+  insertJsonRows(main, kApplyTable, columns, rows.rows);
+  // Temporary tables are never analysed in the background.
+  refreshStatistics(main, kApplyTable);
   return rows.rowCount();
 }
 
@@ -113,6 +100,14 @@ QString waiting() {
          u" over (partition by c.联系地址 order by s.excel编号 rows between unbounded preceding and current row) as 累计, "
          "row_number() over (order by s.excel编号) as 序 from "_qs +
          kApplyTable + u" s join 客户资料 c on c.手工编码=s.用户编码 where s.操作人=:操作人 and s.已生成=0)"_qs;
+}
+
+// The waiting rows' customers, items and what each takes off its item, without
+// the running totals and the order of waiting(), which sort the whole rows twice.
+QString paidItems() {
+  return u"(select s.实收金额, s.协议增加, s.计量退减, s.减免金额, c.联系地址 as 客户地址, "_qs + itemOf(u"c.联系地址"_qs) +
+         u" as 欠费编号 from "_qs + kApplyTable +
+         u" s join 客户资料 c on c.手工编码=s.用户编码 where s.操作人=:操作人 and s.已生成=0)"_qs;
 }
 
 void insertPayments(Database& db, const QVariantMap& p) {
@@ -134,13 +129,13 @@ void insertPayments(Database& db, const QVariantMap& p) {
 void settleItemsAndCustomers(Database& db, const QVariantMap& p) {
   const QString lowers = u"(w.实收金额-w.协议增加+w.计量退减+w.减免金额)"_qs;
   db.exec(u"update 欠费明细表 as i set 欠费金额=i.欠费金额-t.合计 from (select w.欠费编号, sum"_qs + lowers +
-              u" as 合计 from "_qs + waiting() + u" w group by w.欠费编号) as t where i.编号=t.欠费编号"_qs,
+              u" as 合计 from "_qs + paidItems() + u" w group by w.欠费编号) as t where i.编号=t.欠费编号"_qs,
           p);
-  db.exec(u"delete from 欠费明细表 where 欠费金额=0 and 编号 in (select w.欠费编号 from "_qs + waiting() + u" w)"_qs, p);
+  db.exec(u"delete from 欠费明细表 where 欠费金额=0 and 编号 in (select w.欠费编号 from "_qs + paidItems() + u" w)"_qs, p);
   db.exec(u"update 客户资料 as c set 已缴费用=coalesce(c.已缴费用,0)+t.合计, "
           "最后缴纳日期=case when c.最后缴纳日期 is null or c.最后缴纳日期<:今天 then :今天 else c.最后缴纳日期 end "
           "from (select w.客户地址, sum(w.实收金额) as 合计 from "_qs +
-              waiting() + u" w group by w.客户地址) as t where c.联系地址=t.客户地址"_qs,
+              paidItems() + u" w group by w.客户地址) as t where c.联系地址=t.客户地址"_qs,
           p);
   db.exec(u"update 客户资料 set 是否欠费=:否 where 手工编码 in (select s.用户编码 from "_qs + kApplyTable +
               u" s where s.操作人=:操作人 and s.已生成=0) and not exists "

@@ -28,6 +28,12 @@ const QString kWaiting =
     "row_number() over (order by s.excel编号) as 序 "
     "from 收费临时表 s where s.操作人=:操作人 and s.已生成=0)"_qs;
 
+// The waiting rows' items and amounts only: the running totals and the order
+// of kWaiting cost two sorts of the whole rows that settling the items needs not.
+const QString kPaidItems =
+    u"(select (select min(i.编号) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=s.联系地址 "
+    "and i.费用名称=s.费用名称) as 欠费编号, s.交费金额 from 收费临时表 s where s.操作人=:操作人 and s.已生成=0)"_qs;
+
 // The serial number's text, seven digits at least, as paymentSerialText writes it.
 QString serialText(const QString& n) {
   return u"case when %1>=1000000 then cast(%1 as varchar(20)) else substr(cast(10000000+%1 as varchar(20)),2) end"_qs.arg(n);
@@ -52,9 +58,9 @@ void insertPayments(Database& db, const QVariantMap& p) {
 void settleItemsAndCustomers(Database& db, const QVariantMap& p) {
   db.exec(u"update 欠费明细表 as i set 欠费金额=i.欠费金额-t.合计 from "
           "(select w.欠费编号, sum(w.交费金额) as 合计 from "_qs +
-              kWaiting + u" w group by w.欠费编号) as t where i.编号=t.欠费编号"_qs,
+              kPaidItems + u" w group by w.欠费编号) as t where i.编号=t.欠费编号"_qs,
           p);
-  db.exec(u"delete from 欠费明细表 where 欠费金额=0 and 编号 in (select w.欠费编号 from "_qs + kWaiting + u" w)"_qs, p);
+  db.exec(u"delete from 欠费明细表 where 欠费金额=0 and 编号 in (select w.欠费编号 from "_qs + kPaidItems + u" w)"_qs, p);
   db.exec(u"update 客户资料 as c set 已缴费用=coalesce(c.已缴费用,0)+t.合计, "
           "最后缴纳日期=case when c.最后缴纳日期 is null or c.最后缴纳日期<t.最后日期 then t.最后日期 else c.最后缴纳日期 end "
           "from (select s.联系地址, sum(s.交费金额) as 合计, max(s.交费日期) as 最后日期 from 收费临时表 s "

@@ -20,24 +20,25 @@ QString sheetDate(const QString& text) {
 }
 
 CellValue convertCell(const StagedColumn& column, const QString& text) {
-  const QString named = u"%1“%2”"_qs.arg(column.column, text);
+  // Only a refused cell needs its name and text spelled out.
+  const auto named = [&] { return u"%1“%2”"_qs.arg(column.column, text); };
   switch (column.kind) {
     case CellKind::Text:
       return {text, {}};
     case CellKind::Money: {
       if (text.isEmpty()) return {Money().toVariant(), {}};
       const std::optional<Money> m = Money::parse(text);
-      if (!m) return {QVariant(), named + u"不是金额"_qs};
+      if (!m) return {QVariant(), named() + u"不是金额"_qs};
       return {m->toVariant(), {}};
     }
     case CellKind::PositiveMoney: {
       const std::optional<Money> m = Money::parse(text);
-      if (!m || *m <= Money()) return {QVariant(), named + u"不是大于0的金额"_qs};
+      if (!m || *m <= Money()) return {QVariant(), named() + u"不是大于0的金额"_qs};
       return {m->toVariant(), {}};
     }
     case CellKind::Date: {
       const QString iso = sheetDate(text);
-      if (iso.isEmpty()) return {QVariant(), named + u"不是日期"_qs};
+      if (iso.isEmpty()) return {QVariant(), named() + u"不是日期"_qs};
       return {iso, {}};
     }
   }

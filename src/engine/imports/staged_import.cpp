@@ -46,46 +46,21 @@ CellValue storedCell(const StagedColumn& column, const QString& text, int width)
   return convertCell(column, text);
 }
 
-// One insert of rows [from, to): their cells travel as one bound value.
-void insertBatch(Database& db, const ImportLayout& layout, const QStringList& columns, const QString& operatorName,
-                 const QList<SheetRow>& rows, int from, int to, const QVariantMap& fixed, const QList<int>& widths) {
-  const Dialect& dialect = db.dialect();
+// The stored values of one workbook row in the staged column order: its
+// cells, its row number and, with a problem column, the first problem.
+QVariantList storedRow(const ImportLayout& layout, const SheetRow& row, const QList<int>& widths) {
   const bool withProblem = !layout.problemColumn.isEmpty();
-  QList<QVariantList> cells;
-  cells.reserve(to - from);
-  for (int r = from; r < to; ++r) {
-    const SheetRow& row = rows[r];
-    QVariantList values;
-    QString problem;
-    for (int c = 0; c < layout.columns.size(); ++c) {
-      const CellValue v = storedCell(layout.columns[c], row.cells.value(c), withProblem ? widths[c] : 0);
-      if (problem.isEmpty()) problem = v.problem;
-      values.append(v.value);
-    }
-    values.append(row.sheetRow);
-    if (withProblem) values.append(problem.isEmpty() ? QVariant() : QVariant(problem));
-    cells.append(std::move(values));
+  QVariantList values;
+  values.reserve(layout.columns.size() + 2);
+  QString problem;
+  for (int c = 0; c < layout.columns.size(); ++c) {
+    const CellValue v = storedCell(layout.columns[c], row.cells.value(c), withProblem ? widths[c] : 0);
+    if (problem.isEmpty()) problem = v.problem;
+    values.append(v.value);
   }
-
-  QStringList selected;
-  int index = 0;
-  for (const StagedColumn& c : layout.columns) {
-    const QString text = dialect.jsonRowsText(index++);
-    const bool number = c.kind == CellKind::Money || c.kind == CellKind::PositiveMoney;
-    selected.append(number ? u"cast("_qs + text + u" as bigint)"_qs : text);
-  }
-  selected.append(u"cast("_qs + dialect.jsonRowsText(index++) + u" as integer)"_qs);
-  if (withProblem) selected.append(dialect.jsonRowsText(index++));
-  selected += {u":操作人"_qs, u"0"_qs};
-  QVariantMap params{{u"操作人"_qs, operatorName}, {u"行"_qs, Dialect::jsonRowsValue(cells)}};
-  int f = 0;
-  for (auto it = fixed.begin(); it != fixed.end(); ++it, ++f) {
-    selected.append(u":f%1"_qs.arg(f));
-    params.insert(u"f%1"_qs.arg(f), it.value());
-  }
-  db.exec(u"insert into "_qs + layout.table + u" ("_qs + columns.join(u',') + u") select "_qs + selected.join(u',') +
-              u" from "_qs + dialect.jsonRowsFrom(u"行"_qs),
-          params);
+  values.append(row.sheetRow);
+  if (withProblem) values.append(problem.isEmpty() ? QVariant() : QVariant(problem));
+  return values;
 }
 
 // The rows of one check, or of the problem column.
@@ -103,12 +78,38 @@ qint64 countRows(Database& db, const ImportLayout& layout, const QString& condit
 
 }  // namespace
 
-int rowsPerInsert(const Database& db, int columns) {
-  // Few round trips, yet few values per statement on SQLite: its driver looks
-  // each bound value's name up by a linear scan, so binding costs grow with the
-  // square of the values in one statement. PostgreSQL pays per statement instead.
-  const int values = db.dialect().isPostgres() ? 5000 : 300;
-  return std::clamp(values / std::max(1, columns), 1, 500);
+void insertJsonRows(Database& db, const QString& table, const QList<JsonColumn>& columns,
+                    const QList<QVariantList>& rows, const QList<ConstantColumn>& constants, const QVariantMap& params,
+                    const ImportProgress& progress) {
+  const Dialect& dialect = db.dialect();
+  QStringList names, selected;
+  for (int c = 0; c < columns.size(); ++c) {
+    names.append(columns[c].name);
+    const QString text = dialect.jsonRowsText(c);
+    selected.append(columns[c].number ? u"cast("_qs + text + u" as bigint)"_qs : text);
+  }
+  for (const ConstantColumn& c : constants) {
+    names.append(c.name);
+    selected.append(c.value);
+  }
+  const QString sql = u"insert into "_qs + table + u" ("_qs + names.join(u',') + u") select "_qs + selected.join(u',') +
+                      u" from "_qs + dialect.jsonRowsFrom(u"行"_qs);
+  const int total = int(rows.size());
+  for (int from = 0; from < total; from += kRowsPerInsert) {
+    const int to = std::min(total, from + kRowsPerInsert);
+    QVariantMap p = params;
+    p.insert(u"行"_qs, Dialect::jsonRowsValue(rows.mid(from, to - from)));
+    db.exec(sql, p);
+    if (progress) progress(to, total);
+  }
+}
+
+void refreshStatistics(Database& db, const QString& table) {
+  // PostgreSQL takes a table it has no statistics for as nearly empty and plans
+  // joins over it as nested loops over every row pair; autovacuum comes too late
+  // and never visits temporary tables. ANALYZE is allowed in a transaction and
+  // counts the rows the transaction wrote. SQLite's planner does well on its defaults.
+  if (db.dialect().isPostgres()) db.exec(u"analyze "_qs + table);
 }
 
 QList<SheetRow> readSheetRows(const QString& path, const ImportLayout& layout) {
@@ -134,25 +135,29 @@ QList<SheetRow> readSheetRows(const QString& path, const ImportLayout& layout) {
 
 int stageRows(Database& db, const ImportLayout& layout, const QString& operatorName, const QList<SheetRow>& rows,
               const QVariantMap& fixed, const ImportProgress& progress) {
-  QStringList columns;
-  for (const StagedColumn& c : layout.columns) columns.append(c.column);
-  columns.append(layout.rowNumberColumn);
-  if (!layout.problemColumn.isEmpty()) columns.append(layout.problemColumn);
-  columns += {layout.operatorColumn, layout.appliedColumn};
-  columns += fixed.keys();
+  QList<JsonColumn> columns;
+  for (const StagedColumn& c : layout.columns)
+    columns.append({c.column, c.kind == CellKind::Money || c.kind == CellKind::PositiveMoney});
+  columns.append({layout.rowNumberColumn, true});
+  if (!layout.problemColumn.isEmpty()) columns.append({layout.problemColumn, false});
+  QList<ConstantColumn> constants{{layout.operatorColumn, u":操作人"_qs}, {layout.appliedColumn, u"0"_qs}};
+  QVariantMap params{{u"操作人"_qs, operatorName}};
+  int f = 0;
+  for (auto it = fixed.begin(); it != fixed.end(); ++it, ++f) {
+    constants.append({it.key(), u":f%1"_qs.arg(f)});
+    params.insert(u"f%1"_qs.arg(f), it.value());
+  }
 
-  const int total = int(rows.size());
   const QList<int> widths = textWidths(layout);
+  QList<QVariantList> stored;
+  stored.reserve(rows.size());
+  for (const SheetRow& row : rows) stored.append(storedRow(layout, row, widths));
   writeUnderLock(db, layout.lock, [&]() -> QString {
-    const int batch = kRowsPerInsert;
-    for (int from = 0; from < total; from += batch) {
-      const int to = std::min(total, from + batch);
-      insertBatch(db, layout, columns, operatorName, rows, from, to, fixed, widths);
-      if (progress) progress(to, total);
-    }
+    insertJsonRows(db, layout.table, columns, stored, constants, params, progress);
+    refreshStatistics(db, layout.table);
     return {};
   });
-  return total;
+  return int(rows.size());
 }
 
 QString pendingCondition(const ImportLayout& layout) {

@@ -87,11 +87,32 @@ CellValue convertCell(const StagedColumn& column, const QString& text);
 // The ISO date of a workbook date text, or an empty string when it names none.
 QString sheetDate(const QString& text);
 
-// Rows per multi-row insert of rows of `columns` values on this engine.
-int rowsPerInsert(const Database& db, int columns);
-
 // Row counts while staging or applying; called now and then, never per row.
 using ImportProgress = std::function<void(int done, int total)>;
+
+// A column of insertJsonRows filled from the rows' values.
+struct JsonColumn {
+  QString name;
+  bool number = false;  // a whole number (ten-thousandths, a row number, a flag): cast on the way in
+};
+
+// A column of insertJsonRows with one SQL value for every row (a literal or a named parameter).
+struct ConstantColumn {
+  QString name;
+  QString value;
+};
+
+// Inserts `rows` (values in the order of `columns`; an invalid or null value
+// is NULL) into `table` in a few statements of some thousand rows, the values
+// of each travelling as one bound value. `params` binds the constants'
+// parameters. Throws DbError; the caller's transaction keeps it whole.
+void insertJsonRows(Database& db, const QString& table, const QList<JsonColumn>& columns,
+                    const QList<QVariantList>& rows, const QList<ConstantColumn>& constants = {},
+                    const QVariantMap& params = {}, const ImportProgress& progress = {});
+
+// Tells the planner how many rows a bulk write just left in `table` (the
+// checks and writes of an apply join it with the whole customer register).
+void refreshStatistics(Database& db, const QString& table);
 
 // Stages the rows in one transaction under the layout's lock, replacing none
 // of the operator's or anybody else's rows. `fixed` gives further columns
