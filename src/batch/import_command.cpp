@@ -45,7 +45,13 @@ QJsonObject asJson(const WorkbookRun& r, const QString& summary) {
   QJsonArray refusals;
   for (const WorkbookRefusal& f : r.refusals)
     refusals.append(QJsonObject{{u"row"_qs, f.row}, {u"reason"_qs, f.reason}, {u"address"_qs, f.address}});
-  return {{u"result"_qs, kindName(r.kind)}, {u"rows"_qs, r.rows},
+  QJsonArray bookings;
+  for (const WorkbookBooking& b : r.bookings)
+    bookings.append(QJsonObject{{u"row"_qs, b.row},
+                                {u"address"_qs, b.address},
+                                {u"feeName"_qs, b.feeName},
+                                {u"amount"_qs, b.amount.toFixed(2)}});
+  return {{u"result"_qs, kindName(r.kind)}, {u"rows"_qs, r.rows}, {u"bookings"_qs, bookings},
           {u"booked"_qs, r.booked},         {u"bookedBefore"_qs, r.bookedBefore},
           {u"total"_qs, r.total.toFixed(2)}, {u"refusals"_qs, refusals},
           {u"summary"_qs, summary}};
@@ -72,6 +78,8 @@ CommandResult runImport(BatchContext& c) {
   if (c.args.json) {
     c.console.json(asJson(r, line));
   } else {
+    for (const WorkbookBooking& b : r.bookings)
+      c.console.summary(u"第%1行：可生成 %2 %3 %4元"_qs.arg(b.row).arg(b.address, b.feeName, b.amount.toFixed(2)));
     for (const WorkbookRefusal& f : r.refusals)
       c.console.summary(u"第%1行：%2 %3"_qs.arg(f.row).arg(f.reason, f.address));
   }

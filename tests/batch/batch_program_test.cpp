@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include "engine/admin/server_backup.h"
+#include "engine/access/password_hash.h"
 #include "engine/core/session.h"
 #include "engine/imports/payment_import.h"
 #include "platform/db/database.h"
@@ -22,7 +22,7 @@ const QString kYear = u"2026"_qs;
 
 QVariant raw(const char* amount) { return Money::fromText(QString::fromUtf8(amount)).toVariant(); }
 
-struct Run {
+struct BatchOutput {
   int code = -1;
   QString out;
   QString err;
@@ -55,7 +55,7 @@ class BatchProgramTest : public test::SchemaTest {
               {{u"a"_qs, address}, {u"y"_qs, kYear}, {u"f"_qs, raw(fee)}});
   }
 
-  Run batch(QStringList args, const QString& password = test::kAdminPassword,
+  BatchOutput batch(QStringList args, const QString& password = test::kAdminPassword,
             const QStringList& extraEnvironment = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -65,7 +65,7 @@ class BatchProgramTest : public test::SchemaTest {
     p.setProcessEnvironment(env);
     args << u"--data"_qs << folder();
     p.start(QStringLiteral(HEATCHARGE_BATCH_PROGRAM), args);
-    Run r;
+    BatchOutput r;
     if (!p.waitForFinished(120000)) {
       p.kill();
       p.waitForFinished();
@@ -119,7 +119,7 @@ class BatchProgramTest : public test::SchemaTest {
            rowsOf(d, u"select * from 客户资料 order by Id"_qs);
   }
 
-  static QJsonObject jsonOf(const Run& r) { return QJsonDocument::fromJson(r.out.toUtf8()).object(); }
+  static QJsonObject jsonOf(const BatchOutput& r) { return QJsonDocument::fromJson(r.out.toUtf8()).object(); }
   static QStringList refusalsOf(const QJsonObject& o) {
     QStringList out;
     for (const QJsonValue& v : o[u"refusals"_qs].toArray())
@@ -130,7 +130,8 @@ class BatchProgramTest : public test::SchemaTest {
 
 TEST_P(BatchProgramTest, RefusalsEndWithTheirExitCodeAndAChineseMessage) {
   db().exec(u"insert into 登陆 (用户,密码,权限,right1,right2,right3,right4,right5,right6,right7,right8,right9) values "
-            "('查询员','pw','总部','1111111111111111','11111111','011111','111','01','11','1','1','1')"_qs);
+            "('查询员',:pw,'总部','1111111111111111','11111111','011111','111','01','11','1','1','1')"_qs,
+            {{u"pw"_qs, hashPassword(u"pw"_qs)}});
   const QString workbook = paymentWorkbook(u"收费.xlsx"_qs, {payment(u"幸福小区1-101"_qs, 100)});
   struct Case {
     const char* what;
@@ -160,7 +161,7 @@ TEST_P(BatchProgramTest, RefusalsEndWithTheirExitCodeAndAChineseMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Run r = batch(c.args, c.password);
+    const BatchOutput r = batch(c.args, c.password);
     EXPECT_EQ(r.code, c.code);
     EXPECT_TRUE(r.err.contains(c.text)) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
@@ -175,19 +176,22 @@ TEST_P(BatchProgramTest, RefusalsEndWithTheirExitCodeAndAChineseMessage) {
 }
 
 TEST_P(BatchProgramTest, EachRunWritesItsRunLogRowUnderTheOperator) {
-  const Run r = batch({u"export"_qs, u"customers"_qs, file(u"客户.xlsx"_qs), u"--operator"_qs, u"admin"_qs});
+  const BatchOutput r = batch({u"export"_qs, u"customers"_qs, file(u"客户.xlsx"_qs), u"--operator"_qs, u"admin"_qs});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  // Off a terminal: the summary line and nothing else.
+  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
   EXPECT_EQ(r.out.trimmed(), u"导出完毕：%1，客户资料2条"_qs.arg(file(u"客户.xlsx"_qs)));
   EXPECT_TRUE(QFileInfo(file(u"客户.xlsx"_qs)).size() > 0);
-  EXPECT_EQ(rowsOf(db(), u"select 操作员,行为 from 运行日志 order by 编号"_qs),
-            (QStringList{u"admin|登录"_qs, u"admin|批处理数据导出"_qs}));
+  QStringList log = rowsOf(db(), u"select 用户名,行为 from 运行日志"_qs);
+  log.sort();
+  EXPECT_EQ(log, (QStringList{u"admin|批处理数据导出"_qs, u"admin|登录"_qs}));
 }
 
 TEST_P(BatchProgramTest, ImportCheckBooksNothingAndListsWhatTheWindowRefuses) {
   const QString workbook = paymentWorkbook(
       u"收费.xlsx"_qs, {payment(u"幸福小区1-101"_qs, 300), payment(u"无此地址"_qs, 50), payment(u"幸福小区1-102"_qs, 900)});
   const QStringList before = books(db());
-  const Run r = batch({u"import-payments"_qs, workbook, u"--check"_qs, u"--json"_qs, u"--operator"_qs, u"admin"_qs});
+  const BatchOutput r = batch({u"import-payments"_qs, workbook, u"--check"_qs, u"--json"_qs, u"--operator"_qs, u"admin"_qs});
   EXPECT_EQ(r.code, 1) << r.err.toStdString();
   const QJsonObject o = jsonOf(r);
   EXPECT_EQ(o[u"result"_qs].toString(), u"refused"_qs);
@@ -213,16 +217,20 @@ TEST_P(BatchProgramTest, ImportCheckBooksNothingAndListsWhatTheWindowRefuses) {
   // Once the address is right, the overpaid row is what remains, in plain text.
   const QString second = paymentWorkbook(
       u"收费2.xlsx"_qs, {payment(u"幸福小区1-101"_qs, 300), payment(u"幸福小区1-102"_qs, 900)});
-  const Run plain = batch({u"import-payments"_qs, second, u"--check"_qs, u"--operator"_qs, u"admin"_qs});
+  const BatchOutput plain = batch({u"import-payments"_qs, second, u"--check"_qs, u"--operator"_qs, u"admin"_qs});
   EXPECT_EQ(plain.code, 1);
   EXPECT_TRUE(plain.out.contains(u"第3行：交费金额超过欠费金额 幸福小区1-102"_qs)) << plain.out.toStdString();
   EXPECT_EQ(books(db()), before);
 
   // A clean workbook: what would be booked, and still nothing written.
   const QString clean = paymentWorkbook(u"收费3.xlsx"_qs, {payment(u"幸福小区1-101"_qs, 300.5), payment(u"幸福小区1-102"_qs, 800)});
-  const Run ok = batch({u"import-payments"_qs, clean, u"--check"_qs, u"--json"_qs, u"--operator"_qs, u"admin"_qs});
+  const BatchOutput ok = batch({u"import-payments"_qs, clean, u"--check"_qs, u"--json"_qs, u"--operator"_qs, u"admin"_qs});
   EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
   EXPECT_EQ(jsonOf(ok)[u"booked"_qs].toInt(), 2);
+  QStringList listed;
+  for (const QJsonValue& b : jsonOf(ok)[u"bookings"_qs].toArray())
+    listed.append(u"%1:%2:%3"_qs.arg(b[u"row"_qs].toInt()).arg(b[u"address"_qs].toString(), b[u"amount"_qs].toString()));
+  EXPECT_EQ(listed, (QStringList{u"2:幸福小区1-101:300.50"_qs, u"3:幸福小区1-102:800.00"_qs}));
   EXPECT_EQ(jsonOf(ok)[u"total"_qs].toString(), u"1100.50"_qs);
   EXPECT_EQ(books(db()), before);
 }
@@ -256,7 +264,7 @@ TEST_P(BatchProgramTest, AnImportRunTwiceOrTwiceAtOnceBooksOnce) {
     EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
     EXPECT_EQ(db().scalar(c.bookedRows).toInt(), 2);
 
-    const Run again = batch(args);
+    const BatchOutput again = batch(args);
     EXPECT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.contains(u"2行以前已经导入过"_qs)) << again.out.toStdString();
     EXPECT_EQ(db().scalar(c.bookedRows).toInt(), 2);
@@ -269,35 +277,36 @@ TEST_P(BatchProgramTest, AnImportRunTwiceOrTwiceAtOnceBooksOnce) {
 TEST_P(BatchProgramTest, VerifyFindsAPlantedFaultAndPassesACleanCompany) {
   const QStringList env{u"HEATCHARGE_MAINTENANCE_PASSWORD=450618"_qs};
   const QStringList args{u"verify"_qs, u"--json"_qs, u"--operator"_qs, u"admin"_qs};
-  const Run clean = batch(args, test::kAdminPassword, env);
+  const BatchOutput clean = batch(args, test::kAdminPassword, env);
   EXPECT_EQ(clean.code, 0) << clean.out.toStdString() << clean.err.toStdString();
   EXPECT_EQ(jsonOf(clean)[u"findings"_qs].toInt(), 0);
 
-  // A second row for one address.
-  db().exec(u"insert into 客户资料 (联系地址,客户姓名,当前状态,热费金额,开户费,优惠金额,减免金额,已缴费用,是否欠费,小区名称) "
-            "values ('幸福小区1-102','户主','使用',0,0,0,0,0,'是','幸福小区')"_qs);
-  const Run found = batch(args, test::kAdminPassword, env);
+  // A fee item of an address no customer has.
+  db().exec(u"insert into 欠费明细表 (联系地址,交费年度,费用名称,费用金额,欠费金额,优惠金额,减免金额,滞纳金) "
+            "values ('幸福小区9-999',:y,'供暖年费',100,100,0,0,0)"_qs,
+            {{u"y"_qs, kYear}});
+  const BatchOutput found = batch(args, test::kAdminPassword, env);
   EXPECT_EQ(found.code, 1) << found.err.toStdString();
   const QJsonObject o = jsonOf(found);
   QStringList failing;
   for (const QJsonValue& check : o[u"checks"_qs].toArray())
     if (check[u"count"_qs].toInt() > 0) failing.append(check[u"check"_qs].toString());
-  EXPECT_TRUE(failing.contains(u"查找重复的联系地址"_qs)) << failing.join(u',').toStdString();
+  EXPECT_EQ(failing, QStringList{u"查找欠费表里联系地址错误的记录"_qs});
 
-  const Run wrong = batch(args, test::kAdminPassword, {u"HEATCHARGE_MAINTENANCE_PASSWORD=1"_qs});
+  const BatchOutput wrong = batch(args, test::kAdminPassword, {u"HEATCHARGE_MAINTENANCE_PASSWORD=1"_qs});
   EXPECT_EQ(wrong.code, 1);
   EXPECT_TRUE(wrong.err.contains(u"维护密码错误"_qs));
 }
 
 TEST_P(BatchProgramTest, LateFeesRunByTheAnnualFormulaOnly) {
   const QStringList args{u"late-fees"_qs, kYear, u"--operator"_qs, u"admin"_qs};
-  const Run none = batch(args);
+  const BatchOutput none = batch(args);
   EXPECT_EQ(none.code, 1);
   EXPECT_TRUE(none.err.contains(u"年费百分比"_qs)) << none.err.toStdString();
 
   db().exec(u"delete from 滞纳金公式"_qs);
   db().exec(u"insert into 滞纳金公式 (公式类型,百分比) values ('年费百分比',:p)"_qs, {{u"p"_qs, raw("3")}});
-  const Run first = batch(args);
+  const BatchOutput first = batch(args);
   EXPECT_EQ(first.code, 0) << first.err.toStdString();
   EXPECT_TRUE(first.out.contains(u"更新2条"_qs)) << first.out.toStdString();
   EXPECT_EQ(db().scalar(u"select sum(滞纳金) from 欠费明细表"_qs), raw("54"));
@@ -308,11 +317,11 @@ TEST_P(BatchProgramTest, LateFeesRunByTheAnnualFormulaOnly) {
 TEST_P(BatchProgramTest, LedgerExportTakesTheDateRange) {
   const QString workbook = paymentWorkbook(u"收费.xlsx"_qs, {payment(u"幸福小区1-101"_qs, 300)});
   ASSERT_EQ(batch({u"import-payments"_qs, workbook, u"--operator"_qs, u"admin"_qs}).code, 0);
-  const Run in = batch({u"export"_qs, u"ledger"_qs, file(u"l.xlsx"_qs), u"--from"_qs, u"2026-11-01"_qs, u"--to"_qs,
+  const BatchOutput in = batch({u"export"_qs, u"ledger"_qs, file(u"l.xlsx"_qs), u"--from"_qs, u"2026-11-01"_qs, u"--to"_qs,
                         u"2026-11-30"_qs, u"--operator"_qs, u"admin"_qs});
   EXPECT_EQ(in.code, 0) << in.err.toStdString();
   EXPECT_TRUE(in.out.contains(u"收费记录1条，交费金额合计300.00元"_qs)) << in.out.toStdString();
-  const Run out = batch({u"export"_qs, u"ledger"_qs, file(u"l2.xlsx"_qs), u"--from"_qs, u"2026-12-01"_qs, u"--to"_qs,
+  const BatchOutput out = batch({u"export"_qs, u"ledger"_qs, file(u"l2.xlsx"_qs), u"--from"_qs, u"2026-12-01"_qs, u"--to"_qs,
                          u"2026-12-31"_qs, u"--operator"_qs, u"admin"_qs});
   EXPECT_EQ(out.code, 1);
   EXPECT_FALSE(QFileInfo::exists(file(u"l2.xlsx"_qs)));

@@ -46,6 +46,17 @@ Money pendingAmount(Database& db, const RunSpec& spec, const QString& operatorNa
                             .toLongLong());
 }
 
+QList<WorkbookBooking> pendingBookings(Database& db, const RunSpec& spec, const QString& operatorName) {
+  const ImportLayout& l = spec.layout;
+  QList<WorkbookBooking> out;
+  const ResultTable t = db.select(u"select s.%1, s.联系地址, s.费用名称, %2 from %3 s where %4 order by s.%1"_qs.arg(
+                                      l.rowNumberColumn, spec.amount, l.table, pendingCondition(l)),
+                                  {{u"操作人"_qs, operatorName}});
+  for (const QVariantList& r : t.rows)
+    out.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(), Money::fromRaw(r.value(3).toLongLong())});
+  return out;
+}
+
 QList<WorkbookRefusal> refusalsOf(const QList<RefusalTable>& tables) {
   QList<WorkbookRefusal> out;
   for (const RefusalTable& t : tables) {
@@ -78,6 +89,8 @@ WorkbookRun runWorkbook(Database& db, const RunSpec& spec, const Session& s, Wor
       out.rows = staged;
       out.bookedBefore = markBookedBefore(db, spec, s.yonghuming);
       const Money amount = pendingAmount(db, spec, s.yonghuming);
+      const QList<WorkbookBooking> bookings =
+          mode == WorkbookRunMode::CheckOnly ? pendingBookings(db, spec, s.yonghuming) : QList<WorkbookBooking>();
       const Outcome done = apply();
       out.message = done.message;
       switch (done.kind) {
@@ -89,6 +102,7 @@ WorkbookRun runWorkbook(Database& db, const RunSpec& spec, const Session& s, Wor
             return {};
           }
           out.kind = WorkbookRun::Kind::Checked;
+          out.bookings = bookings;
           return u"check"_qs;
         case Kind::Nothing:
           out.kind = WorkbookRun::Kind::Nothing;

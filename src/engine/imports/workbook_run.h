@@ -28,6 +28,14 @@ struct WorkbookRefusal {
   QString address;  // 联系地址 of the row
 };
 
+// A row that is booked (or, checking, would be).
+struct WorkbookBooking {
+  int row = 0;
+  QString address;  // 联系地址
+  QString feeName;  // 费用名称
+  Money amount;
+};
+
 struct WorkbookRun {
   enum class Kind {
     Booked,   // committed
@@ -43,6 +51,7 @@ struct WorkbookRun {
   int bookedBefore = 0;  // rows an earlier run of the same workbook booked
   Money total;           // the amount of the booked rows
   QList<WorkbookRefusal> refusals;  // workbook order
+  QList<WorkbookBooking> bookings;  // checking only: the rows that would be booked, workbook order
 };
 
 // 收费记录导入 and 欠费信息导入, as the operator of `session`. Throw
