@@ -13,6 +13,8 @@ packages=(
   # libraries
   libsodium-dev libsimpleini-dev libicu-dev libxlsxwriter-dev libfreexl-dev
   libpugixml-dev libexpat1-dev libminizip-dev zlib1g-dev sqlite3
+  # SQLite's online backup of the open standalone database
+  libsqlite3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # pdftotext and pdftoppm, to read back and look at rendered reports

@@ -158,3 +158,19 @@ INSERT INTO 命令表 VALUES ('10', 'sql', 'CREATE INDEX IF NOT EXISTS 交费明
 -- version beside the old one without touching the indexes. Pages written from
 -- now on follow it.
 INSERT INTO 命令表 VALUES ('11', 'sql', 'ALTER TABLE 客户资料 SET (fillfactor=50)');
+
+-- 14: a queued text message is claimed by one sender before it is sent (认领人,
+-- 认领时间), so two workstations or the batch program never send it twice.
+-- Rows answered before carry their answer time as the claim. SQLite cannot add
+-- a column only when missing, so there the table is copied into its new shape.
+INSERT INTO 命令表 VALUES ('14', 'access', 'CREATE TABLE IF NOT EXISTS fasongneirong_新 (zdid INTEGER PRIMARY KEY AUTOINCREMENT, neirong VARCHAR(1000), shouji VARCHAR(50), xingming VARCHAR(50), fssj VARCHAR(19), fasongwanbi SMALLINT DEFAULT 0, zt VARCHAR(255), 认领人 VARCHAR(50), 认领时间 VARCHAR(19))');
+INSERT INTO 命令表 VALUES ('14', 'access', 'INSERT INTO fasongneirong_新 (zdid, neirong, shouji, xingming, fssj, fasongwanbi, zt) SELECT zdid, neirong, shouji, xingming, fssj, fasongwanbi, zt FROM fasongneirong');
+INSERT INTO 命令表 VALUES ('14', 'access', 'DROP TABLE fasongneirong');
+INSERT INTO 命令表 VALUES ('14', 'access', 'ALTER TABLE fasongneirong_新 RENAME TO fasongneirong');
+INSERT INTO 命令表 VALUES ('14', 'access', 'CREATE INDEX IF NOT EXISTS fasongneirong_待发 ON fasongneirong (fasongwanbi, zdid)');
+INSERT INTO 命令表 VALUES ('14', 'access', 'CREATE INDEX IF NOT EXISTS fasongneirong_认领 ON fasongneirong (认领时间, zdid)');
+INSERT INTO 命令表 VALUES ('14', 'access', 'UPDATE fasongneirong SET 认领时间=fssj WHERE 认领时间 IS NULL AND (fasongwanbi<>0 OR (zt IS NOT NULL AND zt<>''''))');
+INSERT INTO 命令表 VALUES ('14', 'sql', 'ALTER TABLE fasongneirong ADD COLUMN IF NOT EXISTS 认领人 VARCHAR(50)');
+INSERT INTO 命令表 VALUES ('14', 'sql', 'ALTER TABLE fasongneirong ADD COLUMN IF NOT EXISTS 认领时间 VARCHAR(19)');
+INSERT INTO 命令表 VALUES ('14', 'sql', 'CREATE INDEX IF NOT EXISTS fasongneirong_认领 ON fasongneirong (认领时间, zdid)');
+INSERT INTO 命令表 VALUES ('14', 'sql', 'UPDATE fasongneirong SET 认领时间=fssj WHERE 认领时间 IS NULL AND (fasongwanbi<>0 OR (zt IS NOT NULL AND zt<>''''))');

@@ -65,6 +65,10 @@ const QList<RightGuard>& rightGuards() {
       {4, 1, main, u"N23"_qs},  {4, 2, main, u"N18"_qs},          {4, 3, main, u"N2"_qs},
       {5, 1, main, u"N24"_qs},  {5, 2, main, u"N25"_qs},
       {6, 1, main, u"N28"_qs},  {6, 2, main, u"N22"_qs},
+      // The SMS windows, until they have a right of their own.
+      {kRightsManagementColumn, kRightsManagementPosition, main, u"N29"_qs},
+      {kRightsManagementColumn, kRightsManagementPosition, main, u"N30"_qs},
+      {kRightsManagementColumn, kRightsManagementPosition, main, u"N32"_qs},
   };
   return guards;
 }

@@ -133,8 +133,12 @@ QList<TableDef> buildTables() {
   t.append({u"短信帐户"_qs, M, {text(u"用户名"), text(u"密码", 255), text(u"网关")}, {}});
   t.append({u"fasongneirong"_qs, M,
             {key(u"zdid"), text(u"neirong", 1000), text(u"shouji"), text(u"xingming"), dateTime(u"fssj"),
-             flag(u"fasongwanbi"), text(u"zt", 255)},
-            {index(u"fasongneirong_待发", {u"fasongwanbi"_qs, u"zdid"_qs})}});
+             flag(u"fasongwanbi"), text(u"zt", 255),
+             // The sender that took the row and when: a row is sent by one sender only.
+             text(u"认领人"), dateTime(u"认领时间")},
+            {index(u"fasongneirong_待发", {u"fasongwanbi"_qs, u"zdid"_qs}),
+             // Finds the unclaimed rows (认领时间 null) in queue order.
+             index(u"fasongneirong_认领", {u"认领时间"_qs, u"zdid"_qs})}});
   t.append({u"版本号"_qs, M, {text(u"版本号", 55)}, {}});
   t.append({u"产品列表"_qs, M, {key(u"id"), text(u"名称")}, {}});
 

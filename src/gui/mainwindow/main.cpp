@@ -32,8 +32,12 @@
 #include "engine/admin/owing_flags.h"
 #include "engine/admin/server_backup.h"
 #include "engine/core/data_module.h"
+#include "engine/core/program_version.h"
 #include "engine/core/session.h"
 #include "gui/access/apply_rights.h"
+#include "gui/admin/about.h"
+#include "gui/admin/oem.h"
+#include "gui/admin/shipin_jiaocheng.h"
 #include "gui/admin/shujv_chuli.h"
 #include "gui/access/caozuoyuan_list.h"
 #include "gui/access/xiugai_mima.h"
@@ -71,11 +75,13 @@
 #include "gui/years/dangqian_niandu.h"
 #include "gui/years/jiuniandu.h"
 #include "gui/years/shanchu_niandu.h"
+#include "gui/sms/duanxin_fasong_xiangxi.h"
+#include "engine/sms/sms_account.h"
 
 namespace hc {
 namespace {
 
-const QString kVersionLabel = u"2017.09.01.00.00"_qs;
+const QString kVersionLabel = programVersion();
 
 QLabel* valueLabel(QWidget* parent, const char* name) {
   auto* label = named(new QLabel(parent), name);
@@ -408,6 +414,17 @@ void TFmain::wireEntries() {
     if (deleteNewChargeYear(this, dm_.main())) chargeYearChanged();
   });
   setEntryAction(u"N40"_qs, [this] { TFshujv_chuli(dm_.main(), this).exec(); });
+  setEntryAction(u"N22"_qs, [this] { Tabout(dm_.folder(), this).exec(); });
+  setEntryAction(u"N43"_qs, [this] { TFshipin_jiaocheng(dm_.folder().szIni(), this).exec(); });
+  setEntryAction(u"SpeedButton6"_qs, [this] {
+    if (TFoem(dm_.folder().szIni(), this).exec() == QDialog::Accepted) updateCaption();
+  });
+  setEntryAction(u"N29"_qs, [this] { openSmsComposing(); });
+  setEntryAction(u"N30"_qs, [this] { openSmsAccount(); });
+  setEntryAction(u"N32"_qs, [this] {
+    if (maySms(session())) TFduanxin_fasong_xiangxi(dm_.main(), this).exec();
+    else Prompt::current().warning(this, noSmsRightMessage());
+  });
 
   for (const MenuEntry& e : mainMenuEntries()) {
     const QString name = QString::fromLatin1(e.name);

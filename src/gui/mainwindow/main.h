@@ -2,11 +2,15 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <functional>
+#include <memory>
 #include <variant>
 
 #include "engine/customers/attribute_rename.h"
 #include "engine/customers/household_view.h"
+#include "engine/sms/sms_dispatcher.h"
+#include "platform/db/database.h"
 
 class QAction;
 class QCheckBox;
@@ -29,6 +33,7 @@ namespace hc {
 class DataModule;
 class DataGrid;
 class HouseholdListModel;
+class TFduanxin_fasong;
 class TFgenggai_zhuangtai;
 class TFshoufei;
 
@@ -81,6 +86,13 @@ class TFmain : public QMainWindow {
   TFshoufei& chargingWindow();
   // The customer card (更改状态) of a double-clicked household, made on first use.
   TFgenggai_zhuangtai& customerCard();
+
+  // The SMS dispatch, on a connection of its own; made when first switched on.
+  SmsDispatcher* smsDispatcher() const { return smsDispatcher_.get(); }
+  // Switches the dispatch on after log-in when an account is stored, not for remote access.
+  void startSmsDispatch(bool remoteWorkstation);
+  // The composing window (短信发送), a top-level window of its own while open.
+  TFduanxin_fasong* smsComposing() const;
 
   // Registers what a menu entry or tool button does (later windows plug in here).
   void setEntryAction(const QString& name, std::function<void()> action);
@@ -146,6 +158,9 @@ class TFmain : public QMainWindow {
   void backup();
   void openManual();
   void remarkOwing();
+  void switchSmsDispatchOn();
+  void openSmsComposing();
+  void openSmsAccount();
 
   DataModule& dm_;
   HouseholdListModel* households_;
@@ -154,6 +169,10 @@ class TFmain : public QMainWindow {
   QMap<QString, std::function<void()>> entryActions_;
   // What the household view shows, so it can be filled again after a change.
   std::variant<std::monostate, TreeNodePath, SearchCriteria> shown_;
+  // The dispatcher goes before its connection.
+  std::unique_ptr<Database> smsDb_;
+  std::unique_ptr<SmsDispatcher> smsDispatcher_;
+  QPointer<TFduanxin_fasong> smsComposing_;
 };
 
 }  // namespace hc

@@ -54,6 +54,7 @@ void TFmain::prepareAfterLogin(bool remoteWorkstation) {
   showErrors(this, [&] { refillYearBox(s.dangqian_niandu); });
   refreshDistrictChoices();
   resetTree();
+  startSmsDispatch(remoteWorkstation);
   if (remoteWorkstation) {
     Prompt::current().information(
         this, u"由于启用远程连接模式，默认不打开树状图，如果需要请手工刷新树状图"_qs);
