@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
 #include "engine/admin/server_backup.h"
+#include "engine/core/session.h"
+#include "engine/sms/sms_account.h"
+#include "engine/sms/sms_gateway.h"
+#include "engine/sms/sms_queue.h"
+#include "engine/sms/sms_settings.h"
 #include "platform/db/database.h"
+#include "support/fake_sms_gateway.h"
 #include "support/fixtures.h"
 
 namespace hc {
@@ -73,8 +81,6 @@ TEST_P(BatchBackupTest, ARestoreOfTheBackupHasTheSameRows) {
   int code = -1;
   QString err;
   ASSERT_EQ(run({u"backup"_qs, backup, u"--operator"_qs, u"admin"_qs}, &code, &err), QProcess::NormalExit);
-  // The standalone backup arrives with its own branch; until then the program says so.
-  if (code != 0 && err.contains(u"尚未开放"_qs)) GTEST_SKIP() << err.toStdString();
   ASSERT_EQ(code, 0) << err.toStdString();
   std::unique_ptr<test::TestDatabase> holder;
   auto restored = restore(backup, holder);
@@ -84,21 +90,47 @@ TEST_P(BatchBackupTest, ARestoreOfTheBackupHasTheSameRows) {
 
 HC_ON_BOTH_ENGINES(BatchBackupTest);
 
-class BatchSmsTest : public test::SchemaTest {};
+// The morning reminders: the due messages go out once through the gateway.
+class BatchSmsTest : public test::SchemaTest {
+ protected:
+  // Runs the program while this process keeps the fake gateway answering.
+  int sendDue(QString* out, QString* err) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HEATCHARGE_PASSWORD"_qs, test::kAdminPassword);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(HEATCHARGE_BATCH_PROGRAM),
+            {u"sms-send"_qs, u"--operator"_qs, u"admin"_qs, u"--data"_qs, testDatabase().folder()});
+    const QDeadlineTimer guard(120000);
+    while (p.state() != QProcess::NotRunning && !guard.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      p.waitForFinished(20);
+    }
+    *out = QString::fromUtf8(p.readAllStandardOutput());
+    *err = QString::fromUtf8(p.readAllStandardError());
+    return p.state() == QProcess::NotRunning ? p.exitCode() : -1;
+  }
+  test::FakeSmsGateway gateway_;
+};
 
-TEST_P(BatchSmsTest, WithoutAnAccountNothingIsSentAndTheRunSaysWhy) {
+TEST_P(BatchSmsTest, TheDueMessagesAreSentOnceAndWithoutAnAccountNoneIs) {
   dataModule();
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(u"HEATCHARGE_PASSWORD"_qs, test::kAdminPassword);
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(HEATCHARGE_BATCH_PROGRAM),
-          {u"sms-send"_qs, u"--operator"_qs, u"admin"_qs, u"--data"_qs, testDatabase().folder()});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  const QString err = QString::fromUtf8(p.readAllStandardError());
-  if (err.contains(u"尚未开放"_qs)) GTEST_SKIP() << err.toStdString();
-  EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-  EXPECT_TRUE(err.contains(u"没有发送短信"_qs)) << err.toStdString();
+  actAsAdministrator();
+  SmsGatewaySettings settings;
+  settings.gateway0739 = settings.gateway106 = {u"127.0.0.1"_qs, gateway_.port()};
+  ASSERT_EQ(saveSmsGatewaySettings(db(), settings), QString());
+  ASSERT_EQ(queueMessages(db(), session(), u"13800000001\n13800000002"_qs, u"请交费"_qs, {}).refusal, QString());
+  QString out, err;
+  EXPECT_EQ(sendDue(&out, &err), 1);
+  EXPECT_TRUE(err.contains(u"没有设置短信帐户"_qs)) << err.toStdString();
+
+  ASSERT_EQ(saveSmsAccount(db(), session(), {u"acct"_qs, u"pw"_qs, GatewayKind::Kind0739}), QString());
+  gateway_.setSendAnswer(test::FakeSmsGateway::reply(u"1"_qs));
+  EXPECT_EQ(sendDue(&out, &err), 0) << err.toStdString();
+  EXPECT_EQ(out.trimmed(), u"短信发送完毕：成功2条，失败0条"_qs);
+  EXPECT_EQ(sendDue(&out, &err), 0) << err.toStdString();
+  EXPECT_EQ(out.trimmed(), u"短信发送完毕：成功0条，失败0条"_qs);
+  EXPECT_EQ(db().scalar(u"select count(*) from fasongneirong where fasongwanbi=1"_qs).toInt(), 2);
 }
 
 HC_ON_BOTH_ENGINES(BatchSmsTest);
