@@ -8,12 +8,12 @@
 # may name QtGui and QtPrintSupport, but no gui/ header either.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-gui_headers=$(grep -rnE '#include *[<"]gui/' src/engine src/platform || true)
-qt_modules=$(grep -rnE '#include *[<"]Qt(Gui|Widgets|PrintSupport|Svg|Charts)\b' src/engine src/platform |
+gui_headers=$(grep -rnE '#include *[<"]gui/' src/engine src/platform src/batch || true)
+qt_modules=$(grep -rnE '#include *[<"]Qt(Gui|Widgets|PrintSupport|Svg|Charts)\b' src/engine src/platform src/batch |
   grep -v '^src/platform/report/' || true)
 bad=$(printf '%s\n%s' "$gui_headers" "$qt_modules" | sed '/^$/d')
 if [ -n "$bad" ]; then
-  echo "engine/ or platform/ includes a gui or widgets header:" >&2
+  echo "engine/, platform/ or batch/ includes a gui or widgets header:" >&2
   echo "$bad" >&2
   exit 1
 fi

@@ -49,6 +49,11 @@ QString Dialect::beginWrite() const {
   return isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString Dialect::lockWaitLimit(int milliseconds) const {
+  return isPostgres() ? QStringLiteral("SET lock_timeout = %1").arg(milliseconds)
+                      : QStringLiteral("PRAGMA busy_timeout=%1").arg(milliseconds);
+}
+
 QVariant Dialect::textListValue(const QStringList& texts) {
   // A JSON array: every text arrives whole, quotes and all, in one bound value.
   return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));

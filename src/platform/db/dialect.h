@@ -37,6 +37,9 @@ class Dialect {
 
   // The statement that begins a write transaction holding the write lock at once.
   QString beginWrite() const;
+  // The statement that bounds how long this connection waits for another
+  // program's lock before the statement fails with a conflict.
+  QString lockWaitLimit(int milliseconds) const;
 
   // A list of texts bound as one parameter: textListValue makes its value, and
   // textListSelect(name) selects one row per text, so `x in (<select>)` takes

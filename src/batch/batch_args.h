@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace hc::batch {
+
+// The command line, checked as far as it can be without the database.
+struct BatchArgs {
+  bool help = false;
+  QString command;           // "backup", "import-payments", …
+  QStringList operands;      // FILE, YEAR, customers|ledger FILE
+  QString operatorName;      // --operator
+  bool check = false;        // --check
+  bool json = false;         // --json
+  QString from, to;          // --from, --to (ISO dates)
+  QString error;             // why the command line is refused, in Chinese
+
+  bool ok() const { return error.isEmpty(); }
+};
+
+// `arguments` as QCoreApplication::arguments() gives them (program first).
+// --data is left to DataFolder::resolve.
+BatchArgs parseBatchArgs(const QStringList& arguments);
+
+// The text of --help.
+QString batchHelp();
+
+}  // namespace hc::batch
