@@ -101,6 +101,9 @@ int runBatch(const QStringList& arguments) {
     return kUsage;
   }
 
+  // Every server connection of this run, the start-up upgrade's included,
+  // gives up on a lock after the same limit instead of waiting forever.
+  qputenv("PGOPTIONS", qgetenv("PGOPTIONS") + " -c lock_timeout=" + QByteArray::number(kLockWaitMs));
   DataModule dm(folder, resourceFolder());
   try {
     dm.start();
