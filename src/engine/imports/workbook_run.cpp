@@ -13,7 +13,7 @@ namespace hc {
 namespace {
 
 // What tells one import's rows apart for the rerun check and what a row books.
-struct RunSpec {
+struct ImportKind {
   const ImportLayout& layout;
   QStringList sameContent;  // with the row number, a row booked before
   QString amount;           // the amount a pending row `s` books
@@ -28,10 +28,10 @@ struct RefusalTable {
 
 // Marks the operator's pending rows that repeat a row he booked before from
 // the same workbook row, so they book nothing. Text cells may be empty or NULL.
-int markBookedBefore(Database& db, const RunSpec& spec, const QString& operatorName) {
-  const ImportLayout& l = spec.layout;
+int markBookedBefore(Database& db, const ImportKind& kind, const QString& operatorName) {
+  const ImportLayout& l = kind.layout;
   QString same = u"t."_qs + l.rowNumberColumn + u"="_qs + l.table + u"."_qs + l.rowNumberColumn;
-  for (const QString& c : spec.sameContent)
+  for (const QString& c : kind.sameContent)
     same += u" and coalesce(cast(t.%1 as varchar(200)),'')=coalesce(cast(%2.%1 as varchar(200)),'')"_qs.arg(c, l.table);
   return db.exec(u"update %1 set %2=1 where %3=:操作人 and %2=0 and exists (select 1 from %1 t where t.%3=:操作人 "
                  "and t.%2<>0 and "_qs.arg(l.table, l.appliedColumn, l.operatorColumn) +
@@ -39,18 +39,18 @@ int markBookedBefore(Database& db, const RunSpec& spec, const QString& operatorN
                  {{u"操作人"_qs, operatorName}});
 }
 
-Money pendingAmount(Database& db, const RunSpec& spec, const QString& operatorName) {
-  return Money::fromRaw(db.scalar(u"select coalesce(sum("_qs + spec.amount + u"),0) from "_qs + spec.layout.table +
-                                      u" s where "_qs + pendingCondition(spec.layout),
+Money pendingAmount(Database& db, const ImportKind& kind, const QString& operatorName) {
+  return Money::fromRaw(db.scalar(u"select coalesce(sum("_qs + kind.amount + u"),0) from "_qs + kind.layout.table +
+                                      u" s where "_qs + pendingCondition(kind.layout),
                                   {{u"操作人"_qs, operatorName}})
                             .toLongLong());
 }
 
-QList<WorkbookBooking> pendingBookings(Database& db, const RunSpec& spec, const QString& operatorName) {
-  const ImportLayout& l = spec.layout;
+QList<WorkbookBooking> pendingBookings(Database& db, const ImportKind& kind, const QString& operatorName) {
+  const ImportLayout& l = kind.layout;
   QList<WorkbookBooking> out;
   const ResultTable t = db.select(u"select s.%1, s.联系地址, s.费用名称, %2 from %3 s where %4 order by s.%1"_qs.arg(
-                                      l.rowNumberColumn, spec.amount, l.table, pendingCondition(l)),
+                                      l.rowNumberColumn, kind.amount, l.table, pendingCondition(l)),
                                   {{u"操作人"_qs, operatorName}});
   for (const QVariantList& r : t.rows)
     out.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(), Money::fromRaw(r.value(3).toLongLong())});
@@ -74,12 +74,12 @@ QList<WorkbookRefusal> refusalsOf(const QList<RefusalTable>& tables) {
 // apply (itself a savepoint inside), then commit, or roll back when checking
 // or when anything was refused, so a refused run leaves no rows waiting.
 template <class Outcome, class Stage, class Apply, class Tables>
-WorkbookRun runWorkbook(Database& db, const RunSpec& spec, const Session& s, WorkbookRunMode mode, Stage stage,
+WorkbookRun runWorkbook(Database& db, const ImportKind& kind, const Session& s, WorkbookRunMode mode, Stage stage,
                         Apply apply, Tables tables) {
   using Kind = typename Outcome::Kind;
   WorkbookRun out;
   try {
-    writeUnderLock(db, spec.layout.lock, [&]() -> QString {
+    writeUnderLock(db, kind.layout.lock, [&]() -> QString {
       out = WorkbookRun();
       const auto [refusal, staged] = stage();
       if (!refusal.isEmpty()) {
@@ -87,10 +87,10 @@ WorkbookRun runWorkbook(Database& db, const RunSpec& spec, const Session& s, Wor
         return refusal;
       }
       out.rows = staged;
-      out.bookedBefore = markBookedBefore(db, spec, s.yonghuming);
-      const Money amount = pendingAmount(db, spec, s.yonghuming);
+      out.bookedBefore = markBookedBefore(db, kind, s.yonghuming);
+      const Money amount = pendingAmount(db, kind, s.yonghuming);
       const QList<WorkbookBooking> bookings =
-          mode == WorkbookRunMode::CheckOnly ? pendingBookings(db, spec, s.yonghuming) : QList<WorkbookBooking>();
+          mode == WorkbookRunMode::CheckOnly ? pendingBookings(db, kind, s.yonghuming) : QList<WorkbookBooking>();
       const Outcome done = apply();
       out.message = done.message;
       switch (done.kind) {
@@ -128,11 +128,11 @@ WorkbookRun runWorkbook(Database& db, const RunSpec& spec, const Session& s, Wor
 
 WorkbookRun runPaymentWorkbook(Database& db, const QString& path, const Session& s, WorkbookRunMode mode,
                                const ImportProgress& progress) {
-  const RunSpec spec{paymentImportLayout(),
+  const ImportKind kind{paymentImportLayout(),
                      {u"联系地址"_qs, u"费用名称"_qs, u"交费金额"_qs, u"交费日期"_qs, u"发票号"_qs, u"收费备注"_qs},
                      u"s.交费金额"_qs};
   return runWorkbook<PaymentImportOutcome>(
-      db, spec, s, mode,
+      db, kind, s, mode,
       [&] {
         const PaymentStaging st = stagePaymentWorkbook(db, path, s, progress);
         return std::pair{st.refusal, st.staged};
@@ -147,11 +147,11 @@ WorkbookRun runPaymentWorkbook(Database& db, const QString& path, const Session&
 
 WorkbookRun runArrearsWorkbook(Database& db, const QString& path, const Session& s, WorkbookRunMode mode,
                                const ImportProgress& progress) {
-  const RunSpec spec{arrearsImportLayout(),
+  const ImportKind kind{arrearsImportLayout(),
                      {u"联系地址"_qs, u"欠费年度"_qs, u"费用名称"_qs, u"欠费金额"_qs},
                      db.dialect().roundMoney(u"s.欠费金额"_qs, 2)};
   return runWorkbook<ArrearsImportOutcome>(
-      db, spec, s, mode,
+      db, kind, s, mode,
       [&] {
         const ArrearsStaging st = stageArrearsWorkbook(db, path, s.yonghuming, progress);
         return std::pair{st.refusal, st.staged};
