@@ -78,6 +78,11 @@ void Database::configureSqlite() {
   // payment survive a power cut.
   switchToWal();
   exec(QStringLiteral("PRAGMA synchronous=FULL"));
+  // Up to 64 MB of pages kept per connection (SQLite's default is 2 MB): the
+  // work over all customers (the year change, imports, late fees) rewrites
+  // pages all over the file and would otherwise spill and reread them while
+  // the transaction runs. Memory is taken only as pages are read.
+  exec(QStringLiteral("PRAGMA cache_size=-65536"));
 }
 
 void Database::switchToWal() {
