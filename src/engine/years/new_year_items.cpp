@@ -106,11 +106,15 @@ void writeItems(Database& db, const QString& year, const QString& feeName, const
     QVariantMap p = parametersOf(fees);
     p.insert(u"交费年度"_qs, year);
     p.insert(u"费用名称"_qs, feeName);
-    // In address order, like the archive: the items' address index fills leaf by leaf.
+    // SQLite fills the items' address index leaf by leaf when the rows come in
+    // address order, and reads them so along the customers' address index.
+    // PostgreSQL would sort the selected rows on disk first, which costs more
+    // than the order saves it.
+    const QString order = db.dialect().isPostgres() ? QString() : u" order by 联系地址"_qs;
     db.exec(u"insert into 欠费明细表 (联系地址,客户姓名,欠费金额,费用金额,客户地区,供热面积,供热标准,滞纳金,上次收取滞纳金,"
             "客户类型,小区名称,交费年度,费用名称,减免金额,优惠金额,优惠比例) "
             "select 联系地址,客户姓名,%1,%1,客户地区,供热面积,供热标准,0,0,客户类型,小区名称,:交费年度,:费用名称,0,0,0 "
-            "from 客户资料 where %2 and %1<>0 order by 联系地址"_qs.arg(k.amount, k.who),
+            "from 客户资料 where %2 and %1<>0"_qs.arg(k.amount, k.who) + order,
             p);
   }
 }
