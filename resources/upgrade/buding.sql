@@ -174,3 +174,19 @@ INSERT INTO 命令表 VALUES ('14', 'sql', 'ALTER TABLE fasongneirong ADD COLUMN
 INSERT INTO 命令表 VALUES ('14', 'sql', 'ALTER TABLE fasongneirong ADD COLUMN IF NOT EXISTS 认领时间 VARCHAR(19)');
 INSERT INTO 命令表 VALUES ('14', 'sql', 'CREATE INDEX IF NOT EXISTS fasongneirong_认领 ON fasongneirong (认领时间, zdid)');
 INSERT INTO 命令表 VALUES ('14', 'sql', 'UPDATE fasongneirong SET 认领时间=fssj WHERE 认领时间 IS NULL AND (fasongwanbi<>0 OR (zt IS NOT NULL AND zt<>''''))');
+
+-- 15: a staged payment row keeps the item it pays and what the rows on that
+-- item add up to with it (欠费编号, 累计), worked out once when the rows are
+-- checked; the rows are found by operator and workbook row. On PostgreSQL
+-- each staged row's page keeps room for the two versions it gets. SQLite cannot add a column only when missing, so there the table
+-- is copied into its new shape.
+INSERT INTO 命令表 VALUES ('15', 'access', 'CREATE TABLE IF NOT EXISTS 收费临时表_新 (客户姓名 VARCHAR(50), 交费金额 BIGINT, 交费日期 VARCHAR(10), 客户地区 VARCHAR(50), 收费备注 VARCHAR(255), 费用名称 VARCHAR(50), 操作员 VARCHAR(50), 发票号 VARCHAR(50), 联系地址 VARCHAR(255), 操作人 VARCHAR(50), excel编号 INTEGER, 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 客户类型 VARCHAR(50), 读取错误 VARCHAR(255), 已生成 SMALLINT DEFAULT 0, 欠费编号 INTEGER, 累计 BIGINT)');
+INSERT INTO 命令表 VALUES ('15', 'access', 'INSERT INTO 收费临时表_新 (客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称, 操作员, 发票号, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 读取错误, 已生成) SELECT 客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称, 操作员, 发票号, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 读取错误, 已生成 FROM 收费临时表');
+INSERT INTO 命令表 VALUES ('15', 'access', 'DROP TABLE 收费临时表');
+INSERT INTO 命令表 VALUES ('15', 'access', 'ALTER TABLE 收费临时表_新 RENAME TO 收费临时表');
+INSERT INTO 命令表 VALUES ('15', 'access', 'CREATE INDEX IF NOT EXISTS 收费临时表_操作人 ON 收费临时表 (操作人)');
+INSERT INTO 命令表 VALUES ('15', 'access', 'CREATE INDEX IF NOT EXISTS 收费临时表_行 ON 收费临时表 (操作人, excel编号)');
+INSERT INTO 命令表 VALUES ('15', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 欠费编号 INTEGER');
+INSERT INTO 命令表 VALUES ('15', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 累计 BIGINT');
+INSERT INTO 命令表 VALUES ('15', 'sql', 'CREATE INDEX IF NOT EXISTS 收费临时表_行 ON 收费临时表 (操作人, excel编号)');
+INSERT INTO 命令表 VALUES ('15', 'sql', 'ALTER TABLE 收费临时表 SET (fillfactor=30)');

@@ -148,8 +148,13 @@ QList<TableDef> buildTables() {
             {text(u"客户姓名"), money(u"交费金额"), date(u"交费日期"), text(u"客户地区"), text(u"收费备注", 255),
              text(u"费用名称"), text(u"操作员"), text(u"发票号"), text(u"联系地址", 255), text(u"操作人"),
              integer(u"excel编号"), text(u"小区名称"), text(u"大楼名称"), text(u"客户类型"), text(u"读取错误", 255),
-             flag(u"已生成")},
-            {index(u"收费临时表_操作人", {u"操作人"_qs})}});
+             flag(u"已生成"),
+             // Worked out when the rows are checked: the item the row pays, and
+             // what the rows on that item add up to with this one.
+             integer(u"欠费编号"), money(u"累计")},
+            {index(u"收费临时表_操作人", {u"操作人"_qs}), index(u"收费临时表_行", {u"操作人"_qs, u"excel编号"_qs})},
+            // Each staged row is rewritten twice (checked, applied): room for both versions on its page.
+            30});
   t.append({u"欠费临时表"_qs, M,
             {text(u"客户姓名"), money(u"欠费金额"), text(u"欠费年度", 10), text(u"客户地区"), text(u"欠费备注", 255),
              text(u"费用名称"), text(u"操作员"), text(u"联系地址", 255), text(u"操作人"), integer(u"excel编号"),

@@ -17,22 +17,13 @@ const QString kListed =
     u"s.excel编号 as \"EXCEL编号\",s.客户姓名,s.交费金额,s.交费日期,cast(:交费年度 as varchar(10)) as 交费年度,"
     "s.客户地区,s.收费备注,s.费用名称,s.操作员,s.发票号,s.联系地址"_qs;
 
-// The waiting rows with what applying needs: the item each pays (the first of
-// its address, fee name and the current year), what the rows on that item
-// add up to with this one, and the row's place in workbook order.
+// The waiting rows, their item and running total worked out by the checks,
+// with the row's place in workbook order.
 const QString kWaiting =
-    u"(select s.*, "
-    "(select min(i.编号) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=s.联系地址 and i.费用名称=s.费用名称) as 欠费编号, "
-    "sum(s.交费金额) over (partition by s.联系地址,s.费用名称 order by s.excel编号 "
-    "rows between unbounded preceding and current row) as 累计, "
-    "row_number() over (order by s.excel编号) as 序 "
+    u"(select s.*, row_number() over (order by s.excel编号) as 序 "
     "from 收费临时表 s where s.操作人=:操作人 and s.已生成=0)"_qs;
 
-// The waiting rows' items and amounts only: the running totals and the order
-// of kWaiting cost two sorts of the whole rows that settling the items needs not.
-const QString kPaidItems =
-    u"(select (select min(i.编号) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=s.联系地址 "
-    "and i.费用名称=s.费用名称) as 欠费编号, s.交费金额 from 收费临时表 s where s.操作人=:操作人 and s.已生成=0)"_qs;
+const QString kPaidItems = u"(select s.欠费编号, s.交费金额 from 收费临时表 s where s.操作人=:操作人 and s.已生成=0)"_qs;
 
 // The serial number's text, seven digits at least, as paymentSerialText writes it.
 QString serialText(const QString& n) {

@@ -7,10 +7,18 @@
 namespace hc {
 namespace {
 
-// The fee item a row pays, among the current year's items of its address and
-// fee name: the first one, as the counter lists them.
-const QString kItemOf =
-    u"(select min(i.编号) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=s.联系地址 and i.费用名称=s.费用名称)"_qs;
+// Each pending row's item, the first of the current year's items of its
+// address and fee name as the counter lists them, and what the rows on that
+// item add up to with this one in workbook order. Worked out once here; the
+// checks and every write of the apply read them from the row.
+const QString kItemsOfRows =
+    u"update 收费临时表 set 欠费编号=t.项目,累计=t.累计 from (select w.excel编号,"
+    "(select min(i.编号) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=w.联系地址 "
+    "and i.费用名称=w.费用名称) as 项目,"
+    "sum(w.交费金额) over (partition by w.联系地址,w.费用名称 order by w.excel编号 "
+    "rows between unbounded preceding and current row) as 累计 "
+    "from 收费临时表 w where w.操作人=:操作人 and w.已生成=0) as t "
+    "where 收费临时表.操作人=:操作人 and 收费临时表.已生成=0 and 收费临时表.excel编号=t.excel编号"_qs;
 
 const QString kKnownAddress = u"exists (select 1 from 客户资料 c where c.联系地址=s.联系地址)"_qs;
 const QString kKnownFee = u"s.费用名称 in (:名称1,:名称2,:名称3)"_qs;
@@ -36,21 +44,13 @@ const ImportLayout& paymentImportLayout() {
     l.problemColumn = u"读取错误"_qs;
     l.problemGroup = u"其他"_qs;
     // A row more than its item still owes, counting the rows before it on that item.
-    // The item is looked up once per row inside, so the join is a plain key join
-    // (a lookup in the join condition made PostgreSQL try every row pair).
-    const QString overpaid =
-        u"s.excel编号 in (select w.excel编号 from (select t.excel编号, "
-        "(select min(j.编号) from 欠费明细表 j where j.交费年度=:交费年度 "
-        "and j.联系地址=t.联系地址 and j.费用名称=t.费用名称) as 项目, "
-        "sum(t.交费金额) over (partition by t.联系地址,t.费用名称 order by t.excel编号 "
-        "rows between unbounded preceding and current row) as 累计 "
-        "from 收费临时表 t where t.操作人=:操作人 and t.已生成=0) w "
-        "join 欠费明细表 i on i.编号=w.项目 where w.累计>i.欠费金额)"_qs;
+    const QString overpaid = u"exists (select 1 from 欠费明细表 i where i.编号=s.欠费编号 and s.累计>i.欠费金额)"_qs;
+    l.prepare = {kItemsOfRows};
     l.checks = {
         {u"地址"_qs, u"联系地址不存在"_qs, u"not "_qs + kKnownAddress},
         {u"费用名称"_qs, u"费用名称不符合规则"_qs, u"coalesce(s.费用名称,'') not in (:名称1,:名称2,:名称3)"_qs},
         {u"其他"_qs, u"没有找到对应的欠费数据"_qs,
-         kKnownAddress + u" and "_qs + kKnownFee + u" and "_qs + kItemOf + u" is null"_qs},
+         kKnownAddress + u" and "_qs + kKnownFee + u" and s.欠费编号 is null"_qs},
         {u"其他"_qs, u"交费日期已经结账完毕，不能收费了"_qs,
          u"exists (select 1 from 每日结账记录 d where d.结账日期=s.交费日期)"_qs},
         {u"其他"_qs, u"交费金额超过欠费金额"_qs, overpaid},

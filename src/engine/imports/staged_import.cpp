@@ -173,6 +173,7 @@ ResultTable stagedRows(Database& db, const ImportLayout& layout, const QString& 
 QList<RefusedRows> checkStaged(Database& db, const ImportLayout& layout, const QString& operatorName,
                                const QVariantMap& params, const QString& select) {
   const QVariantMap p = withOperator(params, operatorName);
+  for (const QString& statement : layout.prepare) db.exec(statement, p);
   QList<RefusedRows> out;
   if (!layout.problemColumn.isEmpty()) {
     // The reason differs per row: it is the stored problem text.

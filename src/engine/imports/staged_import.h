@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
@@ -61,6 +62,11 @@ struct ImportLayout {
   QString appliedColumn = QStringLiteral("已生成");
   QString problemColumn;       // empty: the import refuses bad cells itself before staging
   QString problemGroup;        // the check group of rows with a problem
+  // Statements over the operator's pending rows run before the checks, in the
+  // checking transaction: what the checks and the writes share (the item a
+  // row pays) is worked out once into columns of the staged rows. They may
+  // name the check parameters and :操作人.
+  QStringList prepare;
   QList<ImportCheck> checks;   // run in this order
   LockKey lock = LockKey::Payment;  // staging, applying and clearing run under it
 };
@@ -135,8 +141,9 @@ struct RefusedRows {
   ResultTable rows;  // the `select` columns of stagedRows, workbook order
 };
 
-// Runs the problem check and every check of the layout over the operator's
-// pending rows; only checks that refused a row are returned. `params` are
+// Runs the layout's preparing statements, then the problem check and every
+// check of the layout over the operator's pending rows; only checks that
+// refused a row are returned. `params` are
 // bound in each condition, :操作人 included.
 QList<RefusedRows> checkStaged(Database& db, const ImportLayout& layout, const QString& operatorName,
                                const QVariantMap& params, const QString& select);
