@@ -1,6 +1,9 @@
 #include "floor.h"
 
+#include <algorithm>
+
 #include <QElapsedTimer>
+#include <QList>
 #include <QStringList>
 
 #include "generated_values.h"
@@ -14,10 +17,8 @@ const QString kTable = QStringLiteral("bench_floor");
 
 bool isText(int column) { return column % 2 == 1; }
 
-}  // namespace
-
-double measureInsertFloor(Database& db, const Floor& floor) {
-  if (floor.rows <= 0 || floor.columns <= 0) return 0;
+// One bare insert of the floor's rows into a fresh scratch table.
+double insertOnce(Database& db, const Floor& floor) {
   QStringList definitions, names, values;
   for (int c = 0; c < floor.columns; ++c) {
     const QString name = QStringLiteral("c%1").arg(c);
@@ -40,6 +41,17 @@ double measureInsertFloor(Database& db, const Floor& floor) {
   const double seconds = double(timer.nsecsElapsed()) / 1e9;
   db.exec(QStringLiteral("DROP TABLE %1").arg(kTable));
   return seconds;
+}
+
+}  // namespace
+
+double measureInsertFloor(Database& db, const Floor& floor) {
+  if (floor.rows <= 0 || floor.columns <= 0) return 0;
+  // The middle of three: a checkpoint or the other core busy during one insert does not move the floor.
+  QList<double> runs;
+  for (int i = 0; i < 3; ++i) runs.append(insertOnce(db, floor));
+  std::sort(runs.begin(), runs.end());
+  return runs[1];
 }
 
 }  // namespace hc::bench

@@ -29,6 +29,13 @@ void check(const YearChangeOutcome& out) {
 
 int columnsOf(const QString& table) { return int(findTable(table)->columns.size()); }
 
+// The floor of writing rows of two tables: all of them, at their average width.
+Floor rowsOfTwoTables(qint64 first, const QString& firstTable, qint64 second, const QString& secondTable) {
+  const qint64 rows = first + second;
+  if (rows == 0) return {};
+  return {rows, int((first * columnsOf(firstTable) + second * columnsOf(secondTable)) / rows)};
+}
+
 qint64 count(Database& db, const QString& sql, const QVariantMap& params = {}) {
   return db.scalar(sql, params).toLongLong();
 }
@@ -44,10 +51,13 @@ void prepareNewYear(Database& db) {
 
 ScenarioResult archive(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   generateCompany(db, shape);
+  // Besides the archive rows it rewrites every customer row that carries a new account's marks.
+  const qint64 rewritten = count(db, u"select count(*) from 客户资料 where 新开户 is not null or 开户费 is null "
+                                     "or 开户费<>0 or 开户日期 is not null"_qs);
   Session s = yearSession(shape);
   watch.time([&] { check(archiveCurrentYear(db, shape.currentYear, s)); });
-  const qint64 rows = count(db, u"select count(*) from 历史客户资料 where 年度=:y"_qs, {{u"y"_qs, shape.currentYear}});
-  return {rows, {rows, columnsOf(u"历史客户资料"_qs)}};
+  const qint64 archived = count(db, u"select count(*) from 历史客户资料 where 年度=:y"_qs, {{u"y"_qs, shape.currentYear}});
+  return {archived, rowsOfTwoTables(archived, u"历史客户资料"_qs, rewritten, u"客户资料"_qs)};
 }
 
 Verdict verifyArchive(Database& db, const CompanyShape& shape) {
@@ -78,9 +88,7 @@ ScenarioResult newYear(Database& db, const CompanyShape& shape, Stopwatch& watch
   const qint64 items = createNext(db, shape, &watch);
   // Besides the items it rewrites every customer row.
   const qint64 customers = count(db, u"select count(*) from 客户资料"_qs);
-  const qint64 rows = items + customers;
-  const int width = int((items * columnsOf(u"欠费明细表"_qs) + customers * columnsOf(u"客户资料"_qs)) / rows);
-  return {items, {rows, width}};
+  return {items, rowsOfTwoTables(items, u"欠费明细表"_qs, customers, u"客户资料"_qs)};
 }
 
 Verdict verifyNewYear(Database& db, const CompanyShape& shape) {
