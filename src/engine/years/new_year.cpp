@@ -76,7 +76,14 @@ YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, 
       writeItems(db, year, feeName, fees);
     }
     steps.next(u"冲减预收款"_qs);
-    if (request.offsetPrepayments) offsetPrepayments(db, year);
+    if (request.offsetPrepayments) {
+      // PostgreSQL plans the offsets by what it knows of the items, which does
+      // not include the year just written: told only how many items each year
+      // has, it matches the balances to the year's items in one pass instead of
+      // looking for a balance beside every item.
+      if (db.dialect().isPostgres()) db.exec(u"analyze 欠费明细表 (交费年度)"_qs);
+      offsetPrepayments(db, year);
+    }
     return {};
   });
   if (out.done()) {
