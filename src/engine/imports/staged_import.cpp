@@ -174,6 +174,8 @@ QList<RefusedRows> checkStaged(Database& db, const ImportLayout& layout, const Q
                                const QVariantMap& params, const QString& select) {
   const QVariantMap p = withOperator(params, operatorName);
   for (const QString& statement : layout.prepare) db.exec(statement, p);
+  // What the preparing statements worked out (how few rows lack an item) decides the checks' plans.
+  if (!layout.prepare.isEmpty()) refreshStatistics(db, layout.table);
   QList<RefusedRows> out;
   if (!layout.problemColumn.isEmpty()) {
     // The reason differs per row: it is the stored problem text.
