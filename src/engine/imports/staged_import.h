@@ -143,8 +143,8 @@ struct RefusedRows {
 
 // Runs the layout's preparing statements, then the problem check and every
 // check of the layout over the operator's pending rows; only checks that
-// refused a row are returned. `params` are
-// bound in each condition, :操作人 included.
+// refused a row are returned. `params` are bound in each condition, :操作人
+// included.
 QList<RefusedRows> checkStaged(Database& db, const ImportLayout& layout, const QString& operatorName,
                                const QVariantMap& params, const QString& select);
 

@@ -53,7 +53,7 @@ TEST_P(LoginTest, AClearPasswordCarriedOverIsAcceptedOnceAndRewrittenAsHash) {
 TEST_P(LoginTest, ANameThatTwoOperatorsShareLogsNobodyIn) {
   // Data from before names were unique: both rows carry the same password.
   db().exec(u"drop index 登陆_名称"_qs);
-  for (const QString scope : {u"一区"_qs, u"二区"_qs})
+  for (const QString& scope : {u"一区"_qs, u"二区"_qs})
     db().exec(u"insert into 登陆 (用户, 密码, 权限) values ('双名', :密码, :权限)"_qs,
               {{u"密码"_qs, hashPassword(u"abc"_qs)}, {u"权限"_qs, scope}});
   EXPECT_FALSE(logIn(db(), u"双名"_qs, u"abc"_qs, session()));

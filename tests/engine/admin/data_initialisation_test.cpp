@@ -102,12 +102,14 @@ TEST_P(DataInitialisationTest, EmptiesTheChosenGroupsAndNothingElse) {
 
     if (c.choice.business) {
       EXPECT_TRUE(session().dangqian_niandu.isEmpty());
-      if (!c.choice.customers)
+      if (!c.choice.customers) {
         EXPECT_EQ(db().scalar(u"select count(*) from 客户资料 where 是否欠费<>'否' or 是否欠费 is null"_qs).toInt(), 0);
+      }
     } else {
       EXPECT_EQ(session().dangqian_niandu, u"2026"_qs);
-      if (!c.choice.customers)
+      if (!c.choice.customers) {
         EXPECT_GT(db().scalar(u"select count(*) from 客户资料 where 是否欠费='是'"_qs).toInt(), 0) << "still owing";
+      }
     }
     if (c.choice.customers) {
       // Standalone numbers new customers from 1 again; a server catalogue keeps counting.

@@ -283,8 +283,9 @@ TEST_P(PaymentServiceTest, CrashAtAnyStatementLeavesTheStateBeforeOrAfter) {
     ASSERT_TRUE(code == 0 || code == Database::kFaultExitCode) << "statement " << n << " exit " << code;
 
     auto reopened = testDatabase().connect();
-    if (engine() == DbEngine::SQLite)
+    if (engine() == DbEngine::SQLite) {
       EXPECT_EQ(reopened->scalar(u"PRAGMA integrity_check"_qs).toString(), u"ok"_qs) << "statement " << n;
+    }
     const Snapshot now = snapshot(*reopened);
     reopened.reset();
     EXPECT_TRUE(now == before || now == after) << "statement " << n;

@@ -212,8 +212,9 @@ TEST_P(UpgradeTest, AWaitingProgramIsToldBeforeItWaits) {
   }
   noticeUpgradeWait(db(), notice);
   EXPECT_EQ(told, 1);
-  if (engine() == DbEngine::SQLite)  // the probe does not leave the wait switched off
+  if (engine() == DbEngine::SQLite) {  // the probe does not leave the wait switched off
     EXPECT_EQ(db().scalar(u"PRAGMA busy_timeout"_qs).toInt(), db().settings().busyTimeoutMs);
+  }
 }
 
 HC_ON_BOTH_ENGINES(UpgradeTest);

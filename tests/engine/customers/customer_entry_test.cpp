@@ -27,7 +27,9 @@ TEST(CustomerEntryDerived, HeatingAreaFromBuildingAreaAndRatio) {
   for (const Case& c : cases) {
     const auto area = heatingAreaFromBuilding(m(c.building), m(c.ratio), QString::fromUtf16(c.formula));
     ASSERT_EQ(area.has_value(), c.area.has_value()) << c.building << " " << c.ratio;
-    if (area) EXPECT_EQ(*area, m(*c.area)) << c.building << " " << c.ratio;
+    if (area) {
+      EXPECT_EQ(*area, m(*c.area)) << c.building << " " << c.ratio;
+    }
   }
   EXPECT_FALSE(heatingAreaText(u"abc"_qs, u"1"_qs, u"除"_qs));
   EXPECT_FALSE(heatingAreaText(u""_qs, u"1"_qs, u"除"_qs));

@@ -108,7 +108,9 @@ TEST_P(DiscountImportTest, AppliesOnceByTheDifferenceAndTheOwingFlagFollowsWhatR
                                            {u"丁"_qs, QString(), u"是/100/0"_qs},
                                            {u"戊"_qs, QString(), u"否/0/0"_qs}}) {
     SCOPED_TRACE(e.address.toStdString());
-    if (e.address != u"戊") EXPECT_EQ(heatingItem(e.address), e.item);
+    if (e.address != u"戊") {
+      EXPECT_EQ(heatingItem(e.address), e.item);
+    }
     EXPECT_EQ(customer(e.address), e.customer);
   }
   EXPECT_EQ(heatingItem(u"戊"_qs), u"900/0/0"_qs);  // the 2024 item is not this year's

@@ -315,8 +315,9 @@ TEST_P(PaymentUndoTest, CrashAtAnyStatementLeavesTheStateBeforeOrAfter) {
       ASSERT_TRUE(code == 0 || code == Database::kFaultExitCode) << "statement " << n << " exit " << code;
 
       auto reopened = testDatabase().connect();
-      if (engine() == DbEngine::SQLite)
+      if (engine() == DbEngine::SQLite) {
         EXPECT_EQ(reopened->scalar(u"PRAGMA integrity_check"_qs).toString(), u"ok"_qs) << "statement " << n;
+      }
       const QStringList now = everything(*reopened);
       reopened.reset();
       if (now == before) {

@@ -201,8 +201,9 @@ TEST_P(YearChangeGuardsTest, ACrashAtAnyStatementLeavesTheYearChangeWhollyBefore
     });
     ASSERT_TRUE(code == 0 || code == Database::kFaultExitCode) << "statement " << n << " exit " << code;
     auto reopened = testDatabase().connect();
-    if (engine() == DbEngine::SQLite)
+    if (engine() == DbEngine::SQLite) {
       EXPECT_EQ(reopened->scalar(u"PRAGMA integrity_check"_qs).toString(), u"ok"_qs) << "statement " << n;
+    }
     const QStringList now = test::everything(*reopened);
     reopened.reset();
     if (now == before) {

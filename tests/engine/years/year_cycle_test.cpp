@@ -171,8 +171,9 @@ TEST_P(YearCycleTest, OpeningAndStopFeesInTheDatabaseEqualTheFeeRulesInEveryRoun
         const Money opening = openingFee(area, typePrice, fees);
         EXPECT_EQ(row[4].toLongLong(), opening.raw()) << area.toString().toStdString();
         EXPECT_EQ(row[6].isNull() ? 0 : row[6].toLongLong(), opening.raw());
-        if (row[0].toString() == u"停供")
+        if (row[0].toString() == u"停供") {
           EXPECT_EQ(row[5].toLongLong(), stopHeatingFee(area, standard, fees).raw()) << area.toString().toStdString();
+        }
       }
       ASSERT_TRUE(deleteChargeYear(db(), u"2026"_qs, s).done());
     }

@@ -61,7 +61,9 @@ TEST(ReportLayout, BreaksRowsIntoPagesWithHeaderAndFooterOnEach) {
   EXPECT_EQ(p3.last(), QStringLiteral("第3页 共3页"));
   // Nothing runs into the footer: every row ends above it.
   for (const PlacedObject& o : doc.pages[1])
-    if (o.object.text != u"第2页 共3页") EXPECT_LE(o.object.y + o.object.height, 120 - 10 - 10 + 1e-9);
+    if (o.object.text != u"第2页 共3页") {
+      EXPECT_LE(o.object.y + o.object.height, 120 - 10 - 10 + 1e-9);
+    }
 }
 
 TEST(ReportLayout, AnEmptyListStillPrintsHeaderAndSummary) {
