@@ -190,3 +190,12 @@ INSERT INTO 命令表 VALUES ('15', 'sql', 'ALTER TABLE 收费临时表 ADD COLU
 INSERT INTO 命令表 VALUES ('15', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 累计 BIGINT');
 INSERT INTO 命令表 VALUES ('15', 'sql', 'CREATE INDEX IF NOT EXISTS 收费临时表_行 ON 收费临时表 (操作人, excel编号)');
 INSERT INTO 命令表 VALUES ('15', 'sql', 'ALTER TABLE 收费临时表 SET (fillfactor=30)');
+
+-- 16: serial numbers only ever rise: the largest one drawn is kept apart from
+-- the payment rows, so deleting the newest payment does not free its number.
+INSERT INTO 命令表 VALUES ('16', 'access', 'CREATE TABLE IF NOT EXISTS 流水号计数 (计数名称 VARCHAR(50), 已用流水号 INTEGER)');
+INSERT INTO 命令表 VALUES ('16', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 流水号计数_名称 ON 流水号计数 (计数名称)');
+INSERT INTO 命令表 VALUES ('16', 'sql', 'CREATE TABLE IF NOT EXISTS 流水号计数 (计数名称 VARCHAR(50), 已用流水号 INTEGER)');
+INSERT INTO 命令表 VALUES ('16', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 流水号计数_名称 ON 流水号计数 (计数名称)');
+INSERT INTO 命令表 VALUES ('16', 'access', 'INSERT INTO 流水号计数 (计数名称, 已用流水号) SELECT ''交费明细表'', x.m FROM (SELECT coalesce(max(流水号2), 0) AS m FROM 交费明细表) x WHERE NOT EXISTS (SELECT 1 FROM 流水号计数 WHERE 计数名称=''交费明细表'')');
+INSERT INTO 命令表 VALUES ('16', 'sql', 'INSERT INTO 流水号计数 (计数名称, 已用流水号) SELECT ''交费明细表'', x.m FROM (SELECT coalesce(max(流水号2), 0) AS m FROM 交费明细表) x WHERE NOT EXISTS (SELECT 1 FROM 流水号计数 WHERE 计数名称=''交费明细表'')');

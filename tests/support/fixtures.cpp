@@ -45,4 +45,8 @@ void SchemaTest::actAsAdministrator() {
     *r = fullRights();
 }
 
+void SchemaTest::setDatabaseYear(const QString& year) {
+  db().exec(QStringLiteral("update 当前收费年度 set 当前收费年度=:年度"), {{QStringLiteral("年度"), year}});
+}
+
 }  // namespace hc::test

@@ -20,6 +20,10 @@ class SchemaTest : public EngineTest {
   // Logs the administrator into the session (name and full rights), without the log-in window.
   void actAsAdministrator();
 
+  // Makes `year` the database's current charge year, as a year change leaves
+  // it: money writes refuse a session whose year is another.
+  void setDatabaseYear(const QString& year);
+
   // A started data module over this test's database (kf.ini written for the
   // engine in the test's folder), for windows that need one.
   DataModule& dataModule();

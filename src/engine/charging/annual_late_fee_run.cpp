@@ -1,7 +1,9 @@
 #include "engine/charging/annual_late_fee_run.h"
 
 #include "engine/charging/charging_desk.h"
+#include "engine/core/current_year_guard.h"
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/locked_write.h"
 
 namespace hc {
@@ -15,6 +17,8 @@ int runAnnualLateFees(Database& db, const QString& year, const QString& currentY
                       const LateFeeSettings& settings) {
   int changed = 0;
   writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
+    // Current or archived customer rows are chosen by the session's year.
+    if (auto stale = changedYearRefusal(db, currentYear)) throw DbError(*stale);
     changed = applyAnnualLateFees(db, year, currentYear, settings);
     return {};
   });

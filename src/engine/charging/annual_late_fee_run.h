@@ -17,7 +17,7 @@ bool beforePaymentDeadline(Database& db, const QString& year, const QDateTime& n
 // 成批生成滞纳金: rule C over the "供暖年费" items of `year` in one
 // transaction under the customer-rows and payment locks. Returns the items
 // changed (0 on a second run). Throws DbError with nothing changed when the
-// database fails.
+// database fails or the current year is no longer `currentYear`.
 int runAnnualLateFees(Database& db, const QString& year, const QString& currentYear,
                       const LateFeeSettings& settings);
 

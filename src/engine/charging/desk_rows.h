@@ -27,10 +27,14 @@ struct CustomerYearRow {
   QString table;
   QString where;  // " where ..." with named parameters
   QVariantMap params;
+  QString chosenBy;  // the session's current year the row was chosen by
 };
 CustomerYearRow customerYearRow(const QString& address, const QString& year, const QString& currentYear);
 
 // "update <row> set <sets>" on that row with `params` added to its keys.
+// Call it under the payment lock: it throws DbError with kYearChangedMessage,
+// writing nothing, when the current year is no longer the one the row was
+// chosen by (another workstation changed the year since this one logged in).
 int updateCustomerYearRow(Database& db, const CustomerYearRow& row, const QString& sets, QVariantMap params);
 
 }  // namespace hc

@@ -1,9 +1,11 @@
 #include "engine/charging/non_payer_stop.h"
 
+#include "engine/core/current_year_guard.h"
 #include "engine/core/session.h"
 #include "engine/core/yes_no.h"
 #include "engine/customers/fee_rounding.h"
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/locked_write.h"
 
 namespace hc {
@@ -54,6 +56,7 @@ StopResult stopNonPayers(Database& db, const QStringList& addresses, const QStri
   writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
     // A payment of a chosen customer either comes before the check or waits for the stop.
     AdvisoryLock paymentLock(db, LockKey::Payment);
+    if (auto stale = changedYearRefusal(db, currentYear)) throw DbError(*stale);
     const QString fee = stopFeeSql(settings);
     // Every statement picks the customers by the same condition, so all see the same set
     // until the last one changes their status.

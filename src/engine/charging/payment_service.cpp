@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/charging/takings_rules.h"
+#include "engine/core/current_year_guard.h"
 #include "engine/core/run_log.h"
 #include "engine/customers/fee_rules.h"
 #include "platform/db/advisory_lock.h"
@@ -125,19 +126,51 @@ void raiseCustomerTotals(Database& db, const CustomerRow& row, const QString& fe
     throw DbError(u"客户资料中找不到联系地址为“%1”的客户"_qs.arg(row.params.value(u"联系地址"_qs).toString()));
 }
 
+// What a payment depends on, read again under the lock in one statement: the
+// current year, whether the charge day is closed, the item, and whether its
+// earlier payment rows carry another discount than this one.
+struct LockedFacts {
+  QString currentYear;
+  bool dayClosed = false;
+  bool itemFound = false;
+  Money arrears;
+  QString year, feeName;
+  bool otherDiscountOnRows = false;
+};
+
+LockedFacts readLockedFacts(Database& db, const PaymentRequest& r) {
+  const ResultTable t = db.select(
+      u"select (select max(当前收费年度) from 当前收费年度),"
+      "(select count(*) from 每日结账记录 where 结账日期=:结账日期),"
+      "i.编号,i.欠费金额,i.交费年度,i.费用名称,"
+      "(select count(*) from 交费明细表 p where p.交费年度=i.交费年度 and p.联系地址=i.联系地址 "
+      "and p.费用名称=i.费用名称 and coalesce(p.优惠金额,0)<>:优惠金额) "
+      "from (select 1 as 一) k left join 欠费明细表 i on i.编号=:编号 and i.联系地址=:联系地址"_qs,
+      {{u"结账日期"_qs, isoDate(r.chargeDate)}, {u"优惠金额"_qs, r.discountAmount.toVariant()},
+       {u"编号"_qs, r.itemNumber}, {u"联系地址"_qs, r.address}});
+  const QVariantList& row = t.rows.at(0);
+  LockedFacts f;
+  f.currentYear = row[0].toString();
+  f.dayClosed = row[1].toLongLong() > 0;
+  f.itemFound = !row[2].isNull();
+  f.arrears = Money::fromRaw(row[3].toLongLong());
+  f.year = row[4].toString();
+  f.feeName = row[5].toString();
+  f.otherDiscountOnRows = row[6].toLongLong() > 0;
+  return f;
+}
+
 // Everything inside the payment lock; a refusal returns before anything is written.
 PaymentOutcome record(Database& db, const PaymentRequest& r, const PaymentSession& s, Money amount) {
   Transaction transaction(db);
   AdvisoryLock lock(db, LockKey::Payment);
-  if (auto closed = closedDayRefusal(db, r.chargeDate)) return refusal(Kind::Refused, *closed);
-
-  const ResultTable item =
-      db.select(u"select 欠费金额,交费年度,费用名称 from 欠费明细表 where 编号=:编号 and 联系地址=:联系地址"_qs,
-                {{u"编号"_qs, r.itemNumber}, {u"联系地址"_qs, r.address}});
-  if (item.rows.isEmpty() || Money::fromRaw(item.rows[0][0].toLongLong()) != r.shownArrears ||
-      item.rows[0][1].toString() != r.chargeYear)
+  const LockedFacts facts = readLockedFacts(db, r);
+  // The customer row is chosen by the session's year: it must still be the current one.
+  if (facts.currentYear != s.currentYear) return refusal(Kind::Refused, kYearChangedMessage);
+  if (facts.dayClosed) return refusal(Kind::Refused, closedDayMessage(r.chargeDate));
+  if (!facts.itemFound || facts.arrears != r.shownArrears || facts.year != r.chargeYear)
     return refusal(Kind::Stale, u"该欠费记录已经变化（可能其他工作站刚收过费），请重新加载欠费记录后再收费"_qs);
-  const QString feeName = item.rows[0][2].toString();
+  const QString feeName = facts.feeName;
 
   const bool full = settles(amount, r.shownArrears);
   const Money paid = full ? r.shownArrears : amount;
@@ -166,9 +199,10 @@ PaymentOutcome record(Database& db, const PaymentRequest& r, const PaymentSessio
   }
 
   // Every payment row of the item carries its current discount.
-  db.exec(u"update 交费明细表 set 优惠金额=:优惠金额 where 交费年度=:交费年度 and 联系地址=:联系地址 and 费用名称=:费用名称"_qs,
-          {{u"优惠金额"_qs, r.discountAmount.toVariant()}, {u"交费年度"_qs, r.chargeYear},
-           {u"联系地址"_qs, r.address}, {u"费用名称"_qs, feeName}});
+  if (facts.otherDiscountOnRows)
+    db.exec(u"update 交费明细表 set 优惠金额=:优惠金额 where 交费年度=:交费年度 and 联系地址=:联系地址 and 费用名称=:费用名称"_qs,
+            {{u"优惠金额"_qs, r.discountAmount.toVariant()}, {u"交费年度"_qs, r.chargeYear},
+             {u"联系地址"_qs, r.address}, {u"费用名称"_qs, feeName}});
   transaction.commit();
 
   TakenPayment taken{serial, paymentSerialText(serial), paid, arrearsAfter, amount - paid, settled};

@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include "engine/core/current_year_guard.h"
 #include "engine/core/yes_no.h"
 #include "engine/customers/fee_rules.h"
 #include "platform/db/database.h"
@@ -15,6 +16,7 @@ PropertyFeeRun generatePropertyFees(Database& db, const QString& year, const QSt
   run.refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
     // A payment of a property fee is never lowered or re-read half-way through the run.
     AdvisoryLock paymentLock(db, LockKey::Payment);
+    if (auto stale = changedYearRefusal(db, currentYear)) return *stale;
     // Paid items are gone from 欠费明细表, so their payments count as well.
     const bool done = db.scalar(u"select count(*) from 欠费明细表 where 交费年度=:交费年度 and 费用名称=:物业费"_qs,
                                 params).toLongLong() > 0 ||

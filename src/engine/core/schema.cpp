@@ -102,6 +102,9 @@ QList<TableDef> buildTables() {
              money(u"开户费固定金额"), money(u"停供费比率"), money(u"停供费金额"), money(u"撤网费比率"),
              money(u"占用费比率"), text(u"连续停供提醒", 10), text(u"收款方式", 10)},
             {}});
+  // The largest serial number ever drawn, so a number stays used after its payment row is deleted.
+  t.append({u"流水号计数"_qs, M, {text(u"计数名称"), integer(u"已用流水号")},
+            {uniqueIndex(u"流水号计数_名称", {u"计数名称"_qs})}});
   // Settings shared by every workstation, one row per name (the maintenance password's hash).
   t.append({u"系统设置"_qs, M, {text(u"设置名称"), text(u"设置值", 255)},
             {uniqueIndex(u"系统设置_名称", {u"设置名称"_qs})}});

@@ -86,7 +86,8 @@ DiscountApplication applyStagedDiscounts(Database& db, const QString& operatorNa
                     u"%1年度 生成%2条，无供暖年费欠费记录%3条"_qs.arg(currentYear).arg(out.applied).arg(out.skipped));
         applyPending(d, p);
         return QString();
-      });
+      },
+      {}, currentYear);
   switch (done.kind) {
     case ImportApplication::Kind::Applied: out.kind = Kind::Applied; break;
     case ImportApplication::Kind::Nothing:

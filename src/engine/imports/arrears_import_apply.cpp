@@ -84,7 +84,7 @@ ArrearsImportOutcome applyStagedArrears(Database& db, const Session& s, const Im
           setPropertyFees(d, p);
           return QString();
         },
-        progress);
+        progress, s.dangqian_niandu);
     out.message = done.message;
     out.alreadyApplied = done.alreadyApplied;
     switch (done.kind) {

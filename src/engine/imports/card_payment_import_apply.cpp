@@ -191,12 +191,13 @@ CardImportOutcome applyCardPayments(Database& main, Database& scratch, const Ses
           if (const std::optional<QString> closed = closedDayRefusal(d, today)) return *closed;
           // Drawn inside the payment lock: no other payment takes a number meanwhile.
           QVariantMap withSerial = p;
-          withSerial.insert(u"流水号起点"_qs, nextSerialNumber(d) - 1);
+          withSerial.insert(u"流水号起点"_qs, lastSerialNumber(d));
           insertPayments(d, withSerial);
+          keepSerialNumbersUsed(d);
           settleItemsAndCustomers(d, p);
           return {};
         },
-        progress);
+        progress, s.dangqian_niandu);
     out.message = done.message;
     switch (done.kind) {
       case ImportApplication::Kind::Applied:

@@ -112,12 +112,13 @@ PaymentImportOutcome applyStagedPayments(Database& db, const Session& s, const I
         [](Database& d, const QVariantMap& p) {
           // Drawn inside the payment lock: no other payment takes a number meanwhile.
           QVariantMap withSerial = p;
-          withSerial.insert(u"流水号起点"_qs, nextSerialNumber(d) - 1);
+          withSerial.insert(u"流水号起点"_qs, lastSerialNumber(d));
           insertPayments(d, withSerial);
+          keepSerialNumbersUsed(d);
           settleItemsAndCustomers(d, p);
           return QString();
         },
-        progress);
+        progress, s.dangqian_niandu);
     out.message = done.message;
     out.applied = done.applied;
     out.alreadyApplied = done.alreadyApplied;

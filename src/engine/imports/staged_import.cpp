@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/current_year_guard.h"
 #include "engine/core/schema.h"
 #include "platform/db/database.h"
 #include "platform/db/locked_write.h"
@@ -210,11 +211,17 @@ QStringList refusalLines(const QList<RefusedRows>& refused, const QString& rowNu
 
 ImportApplication applyStaged(Database& db, const ImportLayout& layout, const QString& operatorName,
                               const QVariantMap& params, const QString& select, const ApplyWrites& writes,
-                              const ImportProgress& progress) {
+                              const ImportProgress& progress, const std::optional<QString>& sessionYear) {
   const QVariantMap p = withOperator(params, operatorName);
   ImportApplication out;
   const QString refusal = writeUnderLock(db, layout.lock, [&]() -> QString {
     out = ImportApplication();
+    if (sessionYear) {
+      if (auto changed = changedYearRefusal(db, *sessionYear)) {
+        out.kind = ImportApplication::Kind::Refused;
+        return *changed;
+      }
+    }
     const QString mine = u"s."_qs + layout.operatorColumn + u"=:操作人"_qs;
     const int pending = int(countRows(db, layout, pendingCondition(layout), p));
     if (pending == 0) {

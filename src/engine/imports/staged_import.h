@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 #include "platform/db/advisory_lock.h"
 #include "platform/db/result_table.h"
@@ -175,11 +176,15 @@ QString pendingCondition(const ImportLayout& layout);
 // Applies the operator's pending rows in one transaction under the layout's
 // lock: the checks run first (any refusal: nothing written), then `writes`,
 // then the rows are marked applied. Without pending rows nothing is written
-// and the already-applied count is returned. Throws DbError, everything rolled
+// and the already-applied count is returned. An import that books into the
+// year its session read at log-in names it as `sessionYear`: when another
+// workstation has changed the current year since, it is refused with
+// kYearChangedMessage before anything else. Throws DbError, everything rolled
 // back and the rows left pending, when the database fails.
 ImportApplication applyStaged(Database& db, const ImportLayout& layout, const QString& operatorName,
                               const QVariantMap& params, const QString& select, const ApplyWrites& writes,
-                              const ImportProgress& progress = {});
+                              const ImportProgress& progress = {},
+                              const std::optional<QString>& sessionYear = std::nullopt);
 
 // Removes the operator's staged rows, applied or not; returns how many.
 int clearStaged(Database& db, const ImportLayout& layout, const QString& operatorName);

@@ -2,9 +2,11 @@
 
 #include <QVariantMap>
 
+#include "engine/access/stored_rights.h"
 #include "engine/charging/takings_rules.h"
 #include "engine/charging/charging_desk.h"
 #include "engine/charging/payment_service.h"
+#include "engine/core/current_year_guard.h"
 #include "engine/core/run_log.h"
 #include "engine/customers/fee_rules.h"
 #include "platform/db/advisory_lock.h"
@@ -143,10 +145,21 @@ qint64 insertReversingRow(Database& db, const PaymentRow& r, const UndoSession& 
   return serial;
 }
 
+// A reversed prepayment leaves the customer's prepaid balance: only what is
+// still there can go, not what a new year's offset has already used.
+bool lowerPrepaidBalance(Database& db, const PaymentRow& r) {
+  return db.exec(u"update 预收剩余表 set 剩余金额=剩余金额-:金额 where 联系地址=:联系地址 and 剩余金额>=:金额"_qs,
+                 {{u"金额"_qs, money(r, u"交费金额").toVariant()}, {u"联系地址"_qs, r[u"联系地址"_qs]}}) == 1;
+}
+
 // Everything inside the payment lock; a refusal returns before anything is written.
 UndoOutcome undo(Database& db, UndoAction action, qint64 number, const UndoSession& s) {
   Transaction transaction(db);
   AdvisoryLock lock(db, LockKey::Payment);
+  // The customer row is chosen by the session's year: it must still be the current one.
+  if (auto changed = changedYearRefusal(db, s.currentYear)) return refusal(*changed);
+  if (!storedRightGranted(db, s.operatorName, kPaymentDeleteRightColumn, kPaymentDeleteRightPosition))
+    return refusal(u"您没有收费记录删除的权限，不能删除或红字反冲收费记录"_qs);
   const std::optional<PaymentRow> r = readPayment(db, number);
   if (!r) return refusal(u"该收费记录已经不存在（可能已被其他工作站删除），请重新查询"_qs);
   if (auto refused = undoRefusal(action, text(*r, u"费用名称"), text(*r, u"红字反冲"))) return refusal(*refused);
@@ -171,6 +184,13 @@ UndoOutcome undo(Database& db, UndoAction action, qint64 number, const UndoSessi
                 text(*r, u"联系地址") + u':' + text(*r, u"交费年度") + u"年度"_qs + text(*r, u"费用名称") +
                     u" 流水号"_qs + text(*r, u"流水号"));
   }
+  if (text(*r, u"费用名称") == kPrepayment) {
+    // The transaction rolls back when it leaves without a commit.
+    if (!lowerPrepaidBalance(db, *r))
+      return refusal(u"该预收款已经在创建新年度时冲减了（预收剩余金额不足），不能红字反冲"_qs);
+    transaction.commit();
+    return {Kind::Done, {}, serial};
+  }
   restoreItem(db, *r);
   lowerCustomerTotals(db, *r, s);
   transaction.commit();
@@ -189,9 +209,8 @@ UndoOutcome runUndo(Database& db, UndoAction action, qint64 number, const UndoSe
 
 std::optional<QString> undoRefusal(UndoAction action, const QString& feeName, const QString& reversalMark) {
   const bool deleting = action == UndoAction::Delete;
-  if (feeName == kPrepayment)
-    return deleting ? u"预收供暖费不能删除，请再预收费里输入负数进行冲减"_qs
-                    : u"预收供暖费不能红字反冲，请再预收费里输入负数进行冲减"_qs;
+  // A prepayment is taken back by a reversal, which also takes it off the prepaid balance.
+  if (feeName == kPrepayment && deleting) return u"预收供暖费不能删除，请使用红字反冲"_qs;
   if (!reversalMark.isEmpty())
     return deleting ? u"该单为红字反冲单，不能删除，请再次收费"_qs : u"该单为红字反冲单，不能再进行红字反冲了"_qs;
   return std::nullopt;

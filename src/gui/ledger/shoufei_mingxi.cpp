@@ -82,7 +82,9 @@ TFshoufei_mingxi::TFshoufei_mingxi(Database& db, QWidget* parent) : QDialog(pare
   connect(N1, &QAction::triggered, this, &TFshoufei_mingxi::N1Click);
   connect(ComboBox5, &QComboBox::currentTextChanged, this, &TFshoufei_mingxi::ComboBox5Change);
 
-  Buttondel->setEnabled(hasRight(session(), 2, 4));
+  // A reversal takes a payment off the books as a delete does, under the same right.
+  Buttondel->setEnabled(hasRight(session(), kPaymentDeleteRightColumn, kPaymentDeleteRightPosition));
+  N1->setEnabled(Buttondel->isEnabled());
   fillChoices();
 }
 

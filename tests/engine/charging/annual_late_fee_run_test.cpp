@@ -11,7 +11,14 @@ namespace {
 
 QVariant raw(const char* text) { return QVariant::fromValue(Money::fromText(QString::fromUtf8(text)).raw()); }
 
-class AnnualLateFeeRunTest : public test::SchemaTest {};
+class AnnualLateFeeRunTest : public test::SchemaTest {
+ protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    setDatabaseYear(u"2025"_qs);
+  }
+};
 
 TEST_P(AnnualLateFeeRunTest, TheEarlyNoteHoldsFromAWholeDayBeforeTheDeadline) {
   db().exec(u"insert into 收费年度 (收费年度,收费截止日期) values ('2025','2025-12-31')"_qs);

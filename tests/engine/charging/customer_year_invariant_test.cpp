@@ -158,7 +158,7 @@ class CustomerYearInvariantTest : public test::DeskTest {
       return u"skipped undo of a payment of an item the late fee settled"_qs;
     const qint64 number = row[0].toLongLong();
     const bool marked = !row[1].toString().isEmpty();
-    const UndoSession s{u"管理员"_qs, kCurrent, today_};
+    const UndoSession s{u"admin"_qs, kCurrent, today_};
     const UndoOutcome out =
         action == UndoAction::Delete ? deletePayment(db(), number, s) : reversePayment(db(), number, s);
     const QString what = u"%1 payment %2 (%3): "_qs.arg(action == UndoAction::Delete ? u"delete"_qs : u"reverse"_qs,

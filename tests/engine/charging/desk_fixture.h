@@ -22,6 +22,7 @@ class DeskTest : public SchemaTest {
     SchemaTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     actAsAdministrator();
+    setDatabaseYear(kCurrent);
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,客户类型,减免金额,物业费减免,开户减免) values (:a,'张三','居民',0,0,0)"_qs,
               {{u"a"_qs, kAddress}});
     db().exec(u"insert into 历史客户资料 (联系地址,年度,客户姓名,减免金额,物业费减免,开户减免) values (:a,:y,'张三',0,0,0)"_qs,

@@ -26,6 +26,12 @@ StopFeeSettings stopFee(const char* ratio, const char* fixed = "0", const QStrin
 
 class NonPayerStopTest : public test::SchemaTest {
  protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    setDatabaseYear(kYear);
+  }
+
   void addCustomer(const QString& address, const QString& status = u"使用"_qs, const char* area = "80",
                    const char* standard = "25") {
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,当前状态,供热面积,供热标准,热费金额,客户地区,小区名称,客户类型,"

@@ -23,13 +23,15 @@ const PaymentSession kSession{u"收费员甲"_qs, u"2025"_qs, kToday};
 // The tables one payment changes, each row as text; the surrogate key of a
 // payment row and the clock time of a log row differ between equal runs.
 using Snapshot = QMap<QString, QStringList>;
-const QStringList kPaymentTables{u"交费明细表"_qs, u"欠费明细表"_qs, u"客户资料"_qs, u"历史客户资料"_qs, u"运行日志"_qs};
+const QStringList kPaymentTables{u"交费明细表"_qs, u"欠费明细表"_qs, u"客户资料"_qs, u"历史客户资料"_qs, u"运行日志"_qs,
+                                 u"流水号计数"_qs};
 
 class PaymentServiceTest : public test::SchemaTest {
  protected:
   void SetUp() override {
     test::SchemaTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
+    setDatabaseYear(kSession.currentYear);
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,是否欠费,是否欠开户费,已缴费用) values (:a,'张三','是','是',:paid)"_qs,
               {{u"a"_qs, kAddress}, {u"paid"_qs, raw("100")}});
   }
@@ -215,7 +217,7 @@ TEST_P(PaymentServiceTest, EachRefusalWritesNothing) {
   };
   const QList<Case> cases{
       {"closed day", [](PaymentRequest& r) { r.chargeDate = kToday.addDays(-1); }, PaymentOutcome::Kind::Refused,
-       QLocale().toString(kToday.addDays(-1), QLocale::ShortFormat) + u"已经结账完毕，不能收费了"_qs},
+       kToday.addDays(-1).toString(u"yyyy-MM-dd"_qs) + u"已经结账完毕，不能收费了"_qs},
       {"day after tomorrow", [](PaymentRequest& r) { r.chargeDate = kToday.addDays(2); },
        PaymentOutcome::Kind::Refused, u"收费日期超出限制"_qs},
       {"yesterday", [](PaymentRequest& r) { r.chargeDate = kToday.addDays(-2); }, PaymentOutcome::Kind::Refused,

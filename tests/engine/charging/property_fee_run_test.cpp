@@ -15,6 +15,12 @@ const QString kCurrent = u"2025"_qs;
 
 class PropertyFeeRunTest : public test::SchemaTest {
  protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    setDatabaseYear(kCurrent);
+  }
+
   void addCustomer(const QString& address, const QString& status, const char* total, const char* unitPrice = "1.5") {
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,当前状态,供热面积,物业费单价,物业费总额,物业费已收,物业费减免,是否欠费,"
               "客户地区,小区名称,客户类型) values (:a,'张三',:s,:area,:p,:t,:got,:cut,'否','一站','幸福小区','居民')"_qs,

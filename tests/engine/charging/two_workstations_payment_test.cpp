@@ -122,6 +122,7 @@ class TwoWorkstationsTest : public test::SchemaTest {
   void SetUp() override {
     test::SchemaTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
+    setDatabaseYear(kCurrentYear);
     // Every customer owes this year's heating fee; every other one the opening
     // fee as well, every fifth one last year's heating fee on its archived row.
     for (int i = 0; i < kCustomers; ++i) {

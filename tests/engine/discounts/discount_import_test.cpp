@@ -18,6 +18,12 @@ const QString kYear = u"2025"_qs;
 
 class DiscountImportTest : public test::SchemaTest {
  protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    setDatabaseYear(kYear);
+  }
+
   void addCustomer(const QString& address, const QString& owing = u"是"_qs) {
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,是否欠费,优惠金额,减免金额) values (:a,'户主',:o,0,0)"_qs,
               {{u"a"_qs, address}, {u"o"_qs, owing}});

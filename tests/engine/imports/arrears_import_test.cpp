@@ -30,6 +30,12 @@ QStringList row(const QString& address, const QString& amount, const QString& ye
 
 class ArrearsImportTest : public test::SchemaTest {
  protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    setDatabaseYear(kYear);
+  }
+
   void addCustomer(const QString& address) {
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,是否欠费,是否欠开户费,物业费单价,物业费总额) values (:a,'户主','否','否',0,0)"_qs,
               {{u"a"_qs, address}});

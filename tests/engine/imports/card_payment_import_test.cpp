@@ -37,6 +37,7 @@ class CardPaymentImportTest : public test::SchemaTest {
   void SetUp() override {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
+    setDatabaseYear(kYear);
     ConnectionSettings settings;
     settings.file = testDatabase().folder() + u"/temp.db"_qs;
     scratch_ = Database::open(settings);

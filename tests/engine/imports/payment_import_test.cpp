@@ -33,6 +33,12 @@ QVariantList row(const QString& address, const QString& fee, const QVariant& amo
 
 class PaymentImportTest : public test::SchemaTest {
  protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    setDatabaseYear(kYear);
+  }
+
   void addCustomer(const QString& address) {
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,是否欠费,是否欠开户费,已缴费用,供热面积,供热标准,优惠比例,优惠金额) "
               "values (:a,'户主','是','是',0,:area,:std,0,0)"_qs,

@@ -23,10 +23,16 @@ const QString kCurrent = u"2025"_qs;
 const QString kArchived = u"2024"_qs;
 const QDate kPaid(2025, 11, 1);
 const QDate kUndone(2025, 11, 20);
-const UndoSession kUndo{u"管理员"_qs, kCurrent, kUndone};
+const UndoSession kUndo{u"admin"_qs, kCurrent, kUndone};
 
 class PaymentUndoTest : public test::SchemaTest {
  protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    setDatabaseYear(kCurrent);
+  }
+
   // A customer owing one item of `fee` in `year`, with one earlier payment of
   // that year standing; both customer rows as a payment finds them.
   void addCustomer(const QString& address, const QString& year, const QString& fee) {
@@ -231,8 +237,7 @@ TEST_P(PaymentUndoTest, RowsThatCannotBeUndoneAreRefusedUntouched) {
   const qint64 reversing = insert(u"供暖年费"_qs, u"反冲"_qs);
   const qint64 reversed = insert(u"供暖年费"_qs, u"被冲"_qs);
   const Case cases[] = {
-      {prepaid, UndoAction::Delete, "预收供暖费不能删除，请再预收费里输入负数进行冲减"},
-      {prepaid, UndoAction::Reverse, "预收供暖费不能红字反冲，请再预收费里输入负数进行冲减"},
+      {prepaid, UndoAction::Delete, "预收供暖费不能删除，请使用红字反冲"},
       {reversing, UndoAction::Delete, "该单为红字反冲单，不能删除，请再次收费"},
       {reversed, UndoAction::Reverse, "该单为红字反冲单，不能再进行红字反冲了"},
       {number + 1000, UndoAction::Delete, "该收费记录已经不存在（可能已被其他工作站删除），请重新查询"},
@@ -246,6 +251,75 @@ TEST_P(PaymentUndoTest, RowsThatCannotBeUndoneAreRefusedUntouched) {
   }
   EXPECT_EQ(state(u"户1"_qs), before);
   EXPECT_EQ(db().scalar(u"select count(*) from 交费明细表"_qs).toInt(), rows);
+}
+
+TEST_P(PaymentUndoTest, DeleteAndReversalNeedThePaymentDeleteRightAsStoredNow) {
+  addCustomer(u"户1"_qs, kCurrent, u"供暖年费"_qs);
+  const qint64 number = pay(request(u"户1"_qs, kCurrent, "300"));
+  // The clerk logged in with the right; the administrator has taken it away since.
+  db().exec(u"insert into 登陆 (用户,权限,right2) values ('收费员乙','总部','1111111')"_qs);
+  const UndoSession clerk{u"收费员乙"_qs, kCurrent, kUndone};
+  db().exec(u"update 登陆 set right2='1110111' where 用户='收费员乙'"_qs);
+  const QStringList before = everything(db());
+  for (const UndoOutcome& out : {reversePayment(db(), number, clerk), deletePayment(db(), number, clerk),
+                                 reversePayment(db(), number, {u"不存在的人"_qs, kCurrent, kUndone})}) {
+    EXPECT_EQ(out.kind, UndoOutcome::Kind::Refused);
+    EXPECT_EQ(out.message, u"您没有收费记录删除的权限，不能删除或红字反冲收费记录"_qs);
+  }
+  EXPECT_EQ(everything(db()), before);
+  db().exec(u"update 登陆 set right2='1111111' where 用户='收费员乙'"_qs);
+  EXPECT_TRUE(reversePayment(db(), number, clerk).done());
+}
+
+TEST_P(PaymentUndoTest, ASerialNumberIsNeverDrawnTwiceEvenAfterTheNewestPaymentIsDeleted) {
+  addCustomer(u"户1"_qs, kCurrent, u"供暖年费"_qs);  // serial 1 stands
+  const PaymentOutcome taken = takePayment(db(), request(u"户1"_qs, kCurrent, "300"), {u"admin"_qs, kCurrent, kPaid});
+  ASSERT_TRUE(taken.taken());
+  ASSERT_EQ(taken.payment->serial, 2);
+  ASSERT_TRUE(deletePayment(db(), paymentNumber(2), kUndo).done());
+  // Deleted as the newest: its number stays used by the receipt handed out.
+  const UndoOutcome reversed = reversePayment(db(), paymentNumber(1), kUndo);
+  ASSERT_TRUE(reversed.done()) << reversed.message.toStdString();
+  EXPECT_EQ(reversed.reversalSerial, 3);
+  PaymentRequest again = request(u"户1"_qs, kCurrent, "100");
+  again.shownArrears = m("1000.5");  // the reversed 100 is owed again
+  const PaymentOutcome next = takePayment(db(), again, {u"admin"_qs, kCurrent, kPaid});
+  ASSERT_TRUE(next.taken()) << next.message.toStdString();
+  EXPECT_EQ(next.payment->serial, 4);
+}
+
+TEST_P(PaymentUndoTest, APrepaymentIsReversedOffItsBalanceOnlyWhileTheBalanceHoldsIt) {
+  const auto prepay = [&](const QString& address, const char* amount) {
+    db().exec(u"insert into 交费明细表 (联系地址,交费年度,费用名称,交费金额,交费日期,流水号,流水号2) "
+              "values (:a,'','预收供暖费',:x,'2025-11-01',:t,:s)"_qs,
+              {{u"a"_qs, address}, {u"x"_qs, raw(amount)}, {u"t"_qs, paymentSerialText(nextSerial())},
+               {u"s"_qs, nextSerial()}});
+    return db().scalar(u"select max(编号) from 交费明细表"_qs).toLongLong();
+  };
+  const auto balance = [&](const QString& address) {
+    return Money::fromRaw(db().scalar(u"select 剩余金额 from 预收剩余表 where 联系地址=:a"_qs, {{u"a"_qs, address}})
+                              .toLongLong());
+  };
+  db().exec(u"insert into 预收剩余表 (联系地址,剩余金额) values ('户1',:x), ('户2',:y)"_qs,
+            {{u"x"_qs, raw("1500")}, {u"y"_qs, raw("200")}});
+  const qint64 wrong = prepay(u"户1"_qs, "1000");
+  const qint64 used = prepay(u"户2"_qs, "1000");  // 800 of it already offset by a new year
+
+  const UndoOutcome out = reversePayment(db(), wrong, kUndo);
+  ASSERT_TRUE(out.done()) << out.message.toStdString();
+  EXPECT_EQ(balance(u"户1"_qs), m("500"));
+  const QVariantMap opposite = row(u"select * from 交费明细表 where 流水号2=:s"_qs, {{u"s"_qs, out.reversalSerial}});
+  EXPECT_EQ(opposite[u"交费金额"_qs].toLongLong(), m("-1000").raw());
+  EXPECT_EQ(opposite[u"费用名称"_qs].toString(), u"预收供暖费"_qs);
+  EXPECT_EQ(opposite[u"红字反冲"_qs].toString(), u"反冲"_qs);
+  EXPECT_EQ(reversePayment(db(), wrong, kUndo).message, u"该单为红字反冲单，不能再进行红字反冲了"_qs);
+
+  const QStringList before = everything(db());
+  const UndoOutcome refused = reversePayment(db(), used, kUndo);
+  EXPECT_EQ(refused.kind, UndoOutcome::Kind::Refused);
+  EXPECT_EQ(refused.message, u"该预收款已经在创建新年度时冲减了（预收剩余金额不足），不能红字反冲"_qs);
+  EXPECT_EQ(everything(db()), before);
+  EXPECT_EQ(balance(u"户2"_qs), m("200"));
 }
 
 TEST_P(PaymentUndoTest, ClosedDayBlocksDeleteAndReversal) {

@@ -33,6 +33,7 @@ class SummariesTest : public test::SchemaTest {
     test::SchemaTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     test::fillSummariesCompany(db());
+    setDatabaseYear(u"2026"_qs);
   }
   QStringList takings(std::optional<QString> year, std::optional<DayRange> days = std::nullopt) {
     return rowsOf(districtTakings(db(), {days, year, u"2026"_qs}), kTakings);
@@ -115,7 +116,8 @@ TEST_P(SummariesTest, ClosingADayTwiceIsToldAndThePaymentOfThatDayIsRefused) {
   EXPECT_EQ(db().scalar(u"select count(*) from 交费明细表"_qs).toLongLong(), paymentsBefore);
   // The next day still takes payments.
   r.chargeDate = day.addDays(1);
-  EXPECT_TRUE(takePayment(db(), r, {u"甲"_qs, u"2026"_qs, day}).taken());
+  const PaymentOutcome next = takePayment(db(), r, {u"甲"_qs, u"2026"_qs, day});
+  EXPECT_TRUE(next.taken()) << next.message.toStdString();
 }
 
 HC_ON_BOTH_ENGINES(SummariesTest);

@@ -266,7 +266,7 @@ TEST_P(ChargingWindowTest, EachRefusalSaysWhyAndWritesNothing) {
   window_->dp1->setDate(today);
   prompt_.clear();
   window_->Button2->click();
-  EXPECT_EQ(prompt_.lastText(), QLocale().toString(today, QLocale::ShortFormat) + u"已经结账完毕，不能收费了"_qs);
+  EXPECT_EQ(prompt_.lastText(), today.toString(u"yyyy-MM-dd"_qs) + u"已经结账完毕，不能收费了"_qs);
 
   EXPECT_EQ(payments(), 1);  // the company's one earlier payment
   EXPECT_EQ(arrearsOf(heating), m("980.5"));

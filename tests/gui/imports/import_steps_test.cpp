@@ -28,6 +28,7 @@ class ImportStepsTest : public SchemaTest {
     if (IsSkipped() || HasFailure()) return;
     actAsAdministrator();
     session().dangqian_niandu = u"2025"_qs;
+    setDatabaseYear(session().dangqian_niandu);
     addCustomer(u"甲"_qs);
   }
   void addCustomer(const QString& address) {

@@ -35,6 +35,7 @@ class PaymentImportWindowTest : public SchemaTest {
     if (IsSkipped() || HasFailure()) return;
     actAsAdministrator();
     session().dangqian_niandu = u"2025"_qs;
+    setDatabaseYear(session().dangqian_niandu);
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,是否欠费,已缴费用) values ('甲','张三','是',0)"_qs);
     db().exec(u"insert into 欠费明细表 (联系地址,交费年度,费用名称,费用金额,欠费金额) values ('甲','2025','供暖年费',10000000,10000000)"_qs);
   }

@@ -35,6 +35,7 @@ class LedgerWindowTest : public SchemaTest {
     if (IsSkipped() || HasFailure()) return;
     actAsAdministrator();
     session().dangqian_niandu = kYear;
+    setDatabaseYear(session().dangqian_niandu);
     previousOpener_ = setWorkbookOpener([](const QString&) { return true; });
     addCustomer(u"幸福1"_qs, u"王小明"_qs, u"供暖年费"_qs, "980.5");
     addCustomer(u"幸福2"_qs, u"老王"_qs, u"物业费"_qs, "300");

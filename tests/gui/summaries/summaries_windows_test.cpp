@@ -37,6 +37,7 @@ class SummariesWindowsTest : public SchemaTest {
     db().exec(u"insert into 收费年度 (收费年度) values ('2025'),('2026')"_qs);
     actAsAdministrator();
     session().dangqian_niandu = u"2026"_qs;
+    setDatabaseYear(session().dangqian_niandu);
     previousOpener_ = setWorkbookOpener([](const QString&) { return true; });
   }
   void TearDown() override {
