@@ -4,10 +4,12 @@
 // payment lands on the archived row of its year.
 #include <gtest/gtest.h>
 
+#include "engine/charging/charging_desk.h"
 #include "engine/charging/payment_service.h"
 #include "engine/core/current_year_guard.h"
 #include "engine/imports/payment_import.h"
 #include "engine/ledger/payment_undo.h"
+#include "platform/db/db_error.h"
 #include "platform/workbook/workbook_writer.h"
 #include "year_change_fixture.h"
 
@@ -83,6 +85,13 @@ TEST_P(YearChangedSinceLoginTest, EveryMoneyWriteOfTheStaleSessionIsRefusedAndWr
   const PaymentImportOutcome imported = applyStagedPayments(db(), loggedIn);
   EXPECT_EQ(imported.message, kYearChangedMessage);
   EXPECT_EQ(imported.applied, 0);
+  // The counter's adjustments of the item write the customer row of its year as well.
+  try {
+    addItemReduction(db(), u"甲"_qs, u"2025"_qs, u"供暖年费"_qs, loggedIn.dangqian_niandu, m("10"));
+    ADD_FAILURE() << "a reduction of the stale session was written";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.message(), kYearChangedMessage);
+  }
 
   EXPECT_EQ(test::everything(db()), before);
 }

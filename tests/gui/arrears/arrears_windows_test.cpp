@@ -31,6 +31,7 @@ class ArrearsWindowsTest : public SchemaTest {
     if (IsSkipped() || HasFailure()) return;
     actAsAdministrator();
     session().dangqian_niandu = u"2025"_qs;
+    setDatabaseYear(session().dangqian_niandu);
     previousOpener_ = setWorkbookOpener([](const QString&) { return true; });
     db().exec(u"insert into 收费年度 (收费年度,收费截止日期) values ('2024','2024-12-31'),('2025','2025-12-31')"_qs);
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,客户类型,是否欠费) values ('幸福1','王小明','居民','是')"_qs);

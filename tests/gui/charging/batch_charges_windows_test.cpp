@@ -33,6 +33,7 @@ class BatchChargesWindowsTest : public SchemaTest {
     if (IsSkipped() || HasFailure()) return;
     actAsAdministrator();
     session().dangqian_niandu = u"2026"_qs;
+    setDatabaseYear(session().dangqian_niandu);
     // 2025's deadline is long past, 2026's still far ahead.
     db().exec(u"insert into 收费年度 (收费年度,收费截止日期) values ('2025','2001-01-01'),('2026','2099-12-31')"_qs);
   }

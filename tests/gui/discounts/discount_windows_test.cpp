@@ -45,6 +45,7 @@ class DiscountWindowsTest : public SchemaTest {
     if (IsSkipped() || HasFailure()) return;
     actAsAdministrator();
     session().dangqian_niandu = u"2025"_qs;
+    setDatabaseYear(session().dangqian_niandu);
   }
   qint64 scalar(const QString& sql) { return db().scalar(sql).toLongLong(); }
 

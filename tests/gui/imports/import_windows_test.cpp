@@ -33,6 +33,7 @@ class ImportWindowsTest : public SchemaTest {
     if (IsSkipped() || HasFailure()) return;
     actAsAdministrator();
     session().dangqian_niandu = u"2025"_qs;
+    setDatabaseYear(session().dangqian_niandu);
   }
   // Writes a workbook of text cells under `headings` and has the next file dialog pick it.
   void pickWorkbook(const QStringList& headings, const QList<QStringList>& rows) {
