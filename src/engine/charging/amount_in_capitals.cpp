@@ -72,14 +72,20 @@ std::optional<QString> capitalDigits(Money amount) {
 
 QString kaiMoney(Money amount) {
   const Cents c = toCents(amount);
+  const qint64 whole = c.count / 100;
   const int jiao = static_cast<int>(c.count / 10 % 10);
   const int fen = static_cast<int>(c.count % 10);
-  QString out = wholeInCapitals(QString::number(c.count / 100));
-  if (jiao == 0 && fen == 0) return (c.negative ? kNegative : QString()) + out + QStringLiteral("圆整");
-  out += QStringLiteral("圆");
-  if (jiao != 0) out += QString(kDigits.at(jiao)) + QStringLiteral("角");
+  const QString sign = c.negative ? kNegative : QString();
+  if (jiao == 0 && fen == 0) return sign + wholeInCapitals(QString::number(whole)) + QStringLiteral("圆整");
+  // Below one yuan the amount starts at its first non-zero place: 伍角, 壹分.
+  QString out = whole == 0 ? QString() : wholeInCapitals(QString::number(whole)) + QStringLiteral("圆");
+  if (jiao != 0) {
+    out += QString(kDigits.at(jiao)) + QStringLiteral("角");
+  } else if (whole != 0) {
+    out += kDigits.at(0);  // 角 is zero but 分 is not: 壹拾圆零伍分
+  }
   if (fen != 0) out += QString(kDigits.at(fen)) + QStringLiteral("分");
-  return c.negative ? kNegative + out : out;
+  return sign + out;
 }
 
 }  // namespace hc

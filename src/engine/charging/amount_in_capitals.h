@@ -21,7 +21,9 @@ std::optional<QString> capitalDigits(Money amount);
 // The amount in capitals as written on a receipt, zeros compressed:
 // 234.5 -> 贰佰叁拾肆圆伍角, 1005 -> 壹仟零伍圆整, 100000000 -> 壹亿圆整.
 // Rounded to 分 first (halves away from zero); a negative amount reads with
-// "负" in front; a zero whole part reads 零 (0.5 -> 零圆伍角).
+// "负" in front. As cheques are written: a zero 角 before a 分 reads 零
+// (10.05 -> 壹拾圆零伍分), an amount below one yuan starts at 角 or 分
+// (0.5 -> 伍角, 0.01 -> 壹分), and nothing at all reads 零圆整.
 QString kaiMoney(Money amount);
 
 }  // namespace hc

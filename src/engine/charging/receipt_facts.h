@@ -11,10 +11,10 @@ namespace hc {
 class Database;
 struct Session;
 
-// What one receipt prints, gathered by the window that prints it (the charging
-// window after a payment, the ledger's reprint, the prepaid fee). Each member
-// is one receipt variable or feeds several; a member left nullopt prints as
-// nothing.
+// What one receipt prints. A payment's receipt, after charging or reprinted
+// from the ledger, is gathered from its payment row by ledgerReceiptFacts
+// (ledger_receipt.h); the prepaid fee gathers its own. Each member is one
+// receipt variable or feeds several; a member left nullopt prints as nothing.
 struct ReceiptFacts {
   // The customer, as the window shows it.
   QString unitName;      // 单位名称 (客户单位)
@@ -52,10 +52,8 @@ struct ReceiptFacts {
   QString operatorName;                // 操作员
   QDate chargeDate;                    // 年, 月, 日
 
-  // The amount received: 小写, 大写 and the digit boxes.
+  // The amount received as recorded: 小写, 大写 and the digit boxes.
   Money amount;
-  // The ledger's reprint fills its digit boxes from the whole-yuan part only.
-  bool boxesWholeYuan = false;
 };
 
 // 收费标准 on a receipt: the heating standard for any fee but the opening fee;

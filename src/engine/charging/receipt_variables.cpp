@@ -22,10 +22,11 @@ void putMoney(QVariantMap& out, const QString& name, const std::optional<Money>&
   if (m) out.insert(name, format(*m));
 }
 
-// One capital digit per position, 分 at the right: the capital digits with
-// their units removed (亿 stays, as the receipts have always had it).
+// One capital digit per position, 分 at the right, of the amount's magnitude:
+// the capital digits with their units removed (亿 stays, as the receipts have
+// always had it). The sign is printed by 小写 and 大写, never in a box.
 QString digitString(Money amount) {
-  const std::optional<QString> digits = capitalDigits(amount);
+  const std::optional<QString> digits = capitalDigits(amount.abs());
   if (!digits) throw ReceiptAmountError(kCapitalDigitsLimitMessage);
   QString out = *digits;
   for (QChar unit : QStringLiteral("分角元拾佰仟万")) out.remove(unit);
@@ -34,16 +35,16 @@ QString digitString(Money amount) {
 
 QString arabicOf(const QString& capital) {
   if (capital.isEmpty()) return {};
-  if (capital == u"负") return QStringLiteral("-");
   const qsizetype d = kCapitals.indexOf(capital);
   return d < 0 ? capital : QString::number(d);
 }
 
-void putDigitBoxes(QVariantMap& out, Money amount) {
-  const QString digits = digitString(amount);
+// The boxes 分 … 十万 of the amount. A position beyond the amount's digits
+// stays empty; an amount with more digits than boxes is refused, since the
+// boxes would print a different amount.
+void putDigitBoxes(QVariantMap& out, const QString& digits) {
   const QStringList& names = receiptBoxNames();
   for (qsizetype i = 0; i < names.size(); ++i) {
-    // A position beyond the amount's digits stays empty.
     const QString capital = i < digits.size() ? QString(digits.at(digits.size() - 1 - i)) : QString();
     out.insert(names.at(i), capital);
     out.insert(names.at(i) + QStringLiteral("小写"), arabicOf(capital));
@@ -62,6 +63,8 @@ const QStringList& receiptBoxNames() {
 QVariantMap receiptVariables(const ReceiptFacts& f) {
   // Refused before anything is written: figures, capitals and boxes print together or not at all.
   if (!capitalDigits(f.amount)) throw ReceiptAmountError(kCapitalDigitsLimitMessage);
+  const QString boxDigits = digitString(f.amount);
+  if (boxDigits.size() > receiptBoxNames().size()) throw ReceiptAmountError(kDigitBoxesLimitMessage);
   QVariantMap out{
       {QStringLiteral("单位名称"), f.unitName},
       {QStringLiteral("客户姓名"), f.customerName},
@@ -102,7 +105,7 @@ QVariantMap receiptVariables(const ReceiptFacts& f) {
     out.insert(QStringLiteral("月"), f.chargeDate.month());
     out.insert(QStringLiteral("日"), f.chargeDate.day());
   }
-  putDigitBoxes(out, f.boxesWholeYuan ? f.amount.rounded(0, RoundMode::TowardZero) : f.amount);
+  putDigitBoxes(out, boxDigits);
   return out;
 }
 

@@ -36,9 +36,10 @@ class TFshoufei : public QDialog {
   void openFor(const QString& address);
 
   QString customerKey() const { return address_; }
-  // The receipt of the last payment taken, and the kind it was sent to print
-  // as (nullopt when nothing was printed, e.g. "直接关闭").
-  const ReceiptFacts& lastReceipt() const { return lastReceipt_; }
+  // The receipt of the last payment taken (empty when none, or when it could
+  // not be read back), and the kind it was sent to print as (nullopt when
+  // nothing was printed, e.g. "直接关闭").
+  const ReceiptFacts& lastReceipt() const;
   std::optional<ReceiptKind> lastReceiptKind() const { return lastReceiptKind_; }
   const std::optional<TakenPayment>& lastPayment() const { return lastPayment_; }
   TFshoufei_tishi& splitDialog() const { return *tishi_; }
@@ -119,10 +120,10 @@ class TFshoufei : public QDialog {
   // Payment (shoufei_payment.cpp).
   std::optional<PaymentRequest> readRequest();
   bool askSplit(PaymentRequest& request);
-  void paymentRecorded(const PaymentRequest& request, const TakenPayment& taken);
+  void paymentRecorded(const TakenPayment& taken);
 
   // Receipt (shoufei_receipt.cpp).
-  ReceiptFacts receiptFacts(const PaymentRequest& request, const TakenPayment& taken);
+  void readReceipt(const TakenPayment& taken);
   void printAndClose(std::optional<ReceiptKind> kind);
 
   Database& db_;
@@ -132,7 +133,7 @@ class TFshoufei : public QDialog {
   std::optional<DeskItem> item_;
   std::optional<DeskYear> year_;
   DeskCustomer customer_;
-  ReceiptFacts lastReceipt_;
+  std::optional<ReceiptFacts> lastReceipt_;
   std::optional<ReceiptKind> lastReceiptKind_;
   std::optional<TakenPayment> lastPayment_;
 };

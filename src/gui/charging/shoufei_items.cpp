@@ -38,7 +38,7 @@ void showFocused(QLineEdit* edit, const QString& text) {
 void TFshoufei::openFor(const QString& address) {
   address_ = address;
   lastPayment_.reset();
-  lastReceipt_ = ReceiptFacts{};
+  lastReceipt_.reset();
   lastReceiptKind_.reset();
   GroupBox1->setEnabled(true);
   GroupBox2->setEnabled(true);

@@ -106,7 +106,7 @@ void TFshoufei::Button2Click() {
   const PaymentOutcome outcome = takePayment(db_, *request, payer);
   switch (outcome.kind) {
     case PaymentOutcome::Kind::Taken:
-      paymentRecorded(*request, *outcome.payment);
+      paymentRecorded(*outcome.payment);
       return;
     case PaymentOutcome::Kind::Refused:
       Prompt::current().warning(this, outcome.message);
@@ -122,9 +122,9 @@ void TFshoufei::Button2Click() {
   Button2->setEnabled(true);
 }
 
-void TFshoufei::paymentRecorded(const PaymentRequest& request, const TakenPayment& taken) {
+void TFshoufei::paymentRecorded(const TakenPayment& taken) {
   lastPayment_ = taken;
-  lastReceipt_ = receiptFacts(request, taken);
+  readReceipt(taken);
   Prompt::current().information(this, u"收费完毕"_qs);
   Q_EMIT paymentTaken(address_);
   if (session().shoufeihou_baobiao != u"否") {

@@ -35,6 +35,7 @@
 #include "gui/customers/kehu_add.h"
 #include "gui/customers/kehu_add_lishi.h"
 #include "gui/customers/mianji_biangeng.h"
+#include "gui/discounts/youhui_daoru.h"
 #include "gui/widgets/busy_note.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
@@ -349,7 +350,7 @@ void Tkehu_list::wireHandlers() {
     if (Button15->isEnabled()) areaChange(DBGrid1);
   });
   connect(N1, &QAction::triggered, this, &Tkehu_list::addressChange);
-  connect(EXCEL1, &QAction::triggered, this, &Tkehu_list::notYetOpen);
+  connect(EXCEL1, &QAction::triggered, this, &Tkehu_list::EXCEL1Click);
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
     if (PageControl1->widget(index) == TabSheet3) Button27Click();
   });
@@ -739,6 +740,9 @@ void Tkehu_list::DBGridEh1DblClick() {
   if (Button12->isEnabled()) Button12Click();
 }
 
-void Tkehu_list::notYetOpen() { Prompt::current().information(this, u"此功能尚未开放"_qs); }
+void Tkehu_list::EXCEL1Click() {
+  TFyouhui_daoru import(db_, this);
+  import.exec();
+}
 
 }  // namespace hc

@@ -155,8 +155,8 @@ class Tkehu_list : public QDialog {
   void areaChange(const DataGrid* grid);
   // N1: the address change of the current row, then the search again.
   void addressChange();
-  // Functions that land with later windows.
-  void notYetOpen();
+  // EXCEL1: the discount and reduction import (优惠信息导入).
+  void EXCEL1Click();
 
   Database& db_;
   QString selectionMode_;

@@ -14,40 +14,37 @@ namespace {
 Money m(const char* text) { return Money::fromText(QString::fromUtf8(text)); }
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-ReceiptFacts paymentOf(const char* amount, bool boxesWholeYuan = false) {
+ReceiptFacts paymentOf(const char* amount) {
   ReceiptFacts f;
   f.customerName = s("王秀兰");
   f.feeName = s("供暖年费");
   f.amount = m(amount);
-  f.boxesWholeYuan = boxesWholeYuan;
   return f;
 }
 
 // 小写, 大写 and the boxes 十万 … 分, capital and Arabic, left to right.
 struct AmountCase {
-  const char* amount;
-  bool wholeYuanBoxes;
-  const char *figures, *capitals, *boxes, *arabic;
+  const char *amount, *figures, *capitals, *boxes, *arabic;
 };
 
 TEST(ReceiptVariables, AmountInFiguresCapitalsAndDigitBoxes) {
   const QStringList order{s("十万"), s("万"), s("仟"), s("佰"), s("拾"), s("元"), s("角"), s("分")};
   for (const AmountCase& c : {
-           // The recorded amount prints as it is, whatever the rounding mode.
-           AmountCase{"980.5", false, "980.50", "玖佰捌拾圆伍角", "___玖捌零伍零", "___98050"},
-           AmountCase{"234.5", false, "234.50", "贰佰叁拾肆圆伍角", "___贰叁肆伍零", "___23450"},
-           // The ledger's reprint: figures and capitals exact, boxes of the whole yuan.
-           AmountCase{"980.5", true, "980.50", "玖佰捌拾圆伍角", "___玖捌零零零", "___98000"},
-           AmountCase{"0.05", false, "0.05", "零圆伍分", "_____零零伍", "_____005"},
-           AmountCase{"1005", false, "1005.00", "壹仟零伍圆整", "__壹零零伍零零", "__100500"},
-           AmountCase{"123456.78", false, "123456.78", "壹拾贰万叁仟肆佰伍拾陆圆柒角捌分", "壹贰叁肆伍陆柒捌",
-                      "12345678"},
-           // Digits above 十万 have no box; the boxes show the lowest eight.
-           AmountCase{"98765432.1", false, "98765432.10", "玖仟捌佰柒拾陆万伍仟肆佰叁拾贰圆壹角", "柒陆伍肆叁贰壹零",
-                      "76543210"},
+           // The recorded amount prints as it is, 角 and 分 in their boxes too.
+           AmountCase{"980.5", "980.50", "玖佰捌拾圆伍角", "___玖捌零伍零", "___98050"},
+           AmountCase{"234.5", "234.50", "贰佰叁拾肆圆伍角", "___贰叁肆伍零", "___23450"},
+           AmountCase{"10.05", "10.05", "壹拾圆零伍分", "____壹零零伍", "____1005"},
+           AmountCase{"0.05", "0.05", "伍分", "_____零零伍", "_____005"},
+           AmountCase{"1005", "1005.00", "壹仟零伍圆整", "__壹零零伍零零", "__100500"},
+           AmountCase{"123456.78", "123456.78", "壹拾贰万叁仟肆佰伍拾陆圆柒角捌分", "壹贰叁肆伍陆柒捌", "12345678"},
+           AmountCase{"999999.99", "999999.99", "玖拾玖万玖仟玖佰玖拾玖圆玖角玖分", "玖玖玖玖玖玖玖玖", "99999999"},
+           // A reversal: the sign stays in the figures and the capitals, the boxes hold the digits.
+           AmountCase{"-980.5", "-980.50", "负玖佰捌拾圆伍角", "___玖捌零伍零", "___98050"},
+           AmountCase{"-0.5", "-0.50", "负伍角", "_____零伍零", "_____050"},
+           AmountCase{"-999999.99", "-999999.99", "负玖拾玖万玖仟玖佰玖拾玖圆玖角玖分", "玖玖玖玖玖玖玖玖", "99999999"},
        }) {
-    SCOPED_TRACE(std::string(c.amount) + (c.wholeYuanBoxes ? " whole-yuan boxes" : ""));
-    const QVariantMap v = receiptVariables(paymentOf(c.amount, c.wholeYuanBoxes));
+    SCOPED_TRACE(c.amount);
+    const QVariantMap v = receiptVariables(paymentOf(c.amount));
     EXPECT_EQ(v.value(s("小写")).toString(), s(c.figures));
     EXPECT_EQ(v.value(s("大写")).toString(), s(c.capitals));
     QString boxes, arabic;
@@ -97,15 +94,23 @@ TEST(ReceiptVariables, TextsAmountsAndDateOfThePayment) {
   EXPECT_EQ(receiptVariables(f).value(s("停供费")).toString(), s("120.50"));
 }
 
-TEST(ReceiptVariables, AnAmountBeyondTheCapitalsLimitIsRefused) {
-  EXPECT_NO_THROW(receiptVariables(paymentOf("2147483646.99")));
-  for (const char* over : {"2147483646.999", "2147483647", "99999999999"}) {
-    SCOPED_TRACE(over);
+TEST(ReceiptVariables, AnAmountTheReceiptCannotHoldIsRefused) {
+  struct Case { const char *amount, *message; };
+  const std::string boxes = kDigitBoxesLimitMessage.toStdString();
+  const std::string capitals = kCapitalDigitsLimitMessage.toStdString();
+  for (const Case& c : {
+           // Seven digits before the point have no box left: the boxes would print another amount.
+           Case{"1000000", boxes.c_str()}, Case{"999999.995", boxes.c_str()}, Case{"-1000000", boxes.c_str()},
+           Case{"98765432.1", boxes.c_str()}, Case{"2147483646.99", boxes.c_str()},
+           Case{"2147483646.999", capitals.c_str()}, Case{"2147483647", capitals.c_str()},
+           Case{"99999999999", capitals.c_str()},
+       }) {
+    SCOPED_TRACE(c.amount);
     try {
-      receiptVariables(paymentOf(over));
+      receiptVariables(paymentOf(c.amount));
       ADD_FAILURE() << "no refusal";
     } catch (const ReceiptAmountError& e) {
-      EXPECT_EQ(e.message(), kCapitalDigitsLimitMessage);
+      EXPECT_EQ(e.message().toStdString(), c.message);
     }
   }
 }

@@ -139,16 +139,26 @@ TEST_P(LedgerQueryTest, ReprintFactsComeFromTheRowItsCustomerOfItsYearAndTheYear
   EXPECT_EQ(f->customerType, u"商业"_qs);
   EXPECT_EQ(f->unitName, u"某单位"_qs);
   EXPECT_EQ(f->room, u"101"_qs);
-  EXPECT_EQ(f->area, m("90"));
+  EXPECT_EQ(f->area, m("80.5"));  // as the payment was taken, not as the customer row has it now
   EXPECT_EQ(f->cutoffDate, u"2024-12-31"_qs);
   EXPECT_EQ(f->periodFrom, u"2024-11-15"_qs);
   EXPECT_EQ(f->amount, m("980.5"));
-  EXPECT_TRUE(f->boxesWholeYuan);
+  EXPECT_EQ(f->arrearsBefore, m("980.5"));  // what it paid and the nothing it left
+  EXPECT_EQ(f->stopFee, Money());
   EXPECT_EQ(f->serialText, u"0000005"_qs);
   EXPECT_EQ(f->remark, u"备"_qs);
   EXPECT_EQ(f->operatorName, u"补打员"_qs);
   EXPECT_EQ(f->chargeDate, QDate(2024, 12, 1));
   EXPECT_FALSE(ledgerReceiptFacts(db(), s, number + 100));
+
+  // A stop-heating payment prints its fee amount as 停供费.
+  db().exec(u"update 交费明细表 set 费用名称='停供费',费用金额=:f,欠费金额=:a where 流水号2=5"_qs,
+            {{u"f"_qs, m("1200").toVariant()}, {u"a"_qs, m("219.5").toVariant()}});
+  const std::optional<ReceiptFacts> stop = ledgerReceiptFacts(db(), s, number);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->stopFee, m("1200"));
+  EXPECT_EQ(stop->arrearsBefore, m("1200"));
+  EXPECT_EQ(stop->arrearsAfter, m("219.5"));
 }
 
 HC_ON_BOTH_ENGINES(LedgerQueryTest);

@@ -14,7 +14,9 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "engine/charging/receipt_variables.h"
 #include "engine/core/session.h"
+#include "engine/ledger/ledger_receipt.h"
 #include "gui/charging/shoufei_tishi.h"
 #include "gui/customerlist/kehu_list.h"
 #include "gui/mainwindow/main.h"
@@ -388,6 +390,41 @@ TEST_P(ChargingWindowTest, RightsAndLook) {
   open(u"0"_qs);
   for (QWidget* granted : std::initializer_list<QWidget*>{window_->Edit17, window_->Button5, window_->dp1})
     EXPECT_TRUE(granted->isEnabled()) << granted->objectName().toStdString();
+}
+
+// The receipt printed after charging and the one the ledger prints again for
+// the same payment row are one and the same; only the operator is whoever prints.
+TEST_P(ChargingWindowTest, TheReceiptAfterChargingIsTheLedgersReprintOfTheRow) {
+  // 张三 stopped heating: its heating fee is 0, its stop-heating fee is the item's.
+  db().exec(u"update 客户资料 set 当前状态='停供', 热费金额=0 where 联系地址=:a"_qs, {{u"a"_qs, kZhang}});
+  db().exec(u"update 收费年度 set 物业收费开始日期='2026-01-01', 物业收费结束日期='2026-12-31' where 收费年度='2026'"_qs);
+  for (const char16_t* fee : {u"停供费", u"供暖年费", u"物业费", u"开户费"}) {
+    const QString feeName = QString::fromUtf16(fee);
+    SCOPED_TRACE(feeName.toStdString());
+    addItem(kZhang, feeName, "1980.5");
+    TFshoufei& w = open(kZhang);
+    clickItem(w, feeName);
+    w.Edit7->setText(u"980.5"_qs);
+    w.Button2->click();
+    ASSERT_TRUE(w.lastPayment().has_value());
+    const qint64 number = db().scalar(u"select 编号 from 交费明细表 where 流水号2=:s"_qs,
+                                      {{u"s"_qs, w.lastPayment()->serial}}).toLongLong();
+    const std::optional<ReceiptFacts> reprint = ledgerReceiptFacts(db(), session(), number);
+    ASSERT_TRUE(reprint.has_value());
+    QVariantMap counter = receiptVariables(w.lastReceipt()), ledger = receiptVariables(*reprint);
+    counter.remove(u"操作员"_qs);
+    ledger.remove(u"操作员"_qs);
+    for (auto it = counter.cbegin(); it != counter.cend(); ++it)
+      EXPECT_EQ(it.value(), ledger.value(it.key())) << it.key().toStdString();
+    EXPECT_EQ(counter.keys(), ledger.keys());
+
+    EXPECT_EQ(counter.value(u"停供费"_qs).toString(), feeName == u"停供费" ? u"1980.50"_qs : u"0.00"_qs);
+    EXPECT_EQ(counter.value(u"角"_qs).toString(), u"伍"_qs);
+    EXPECT_EQ(counter.value(u"仟"_qs).toString(), QString());
+    EXPECT_EQ(counter.value(u"应交金额"_qs).toString(), u"1980.50"_qs);
+    EXPECT_EQ(counter.value(u"付费后欠费额"_qs).toString(), u"1000.00"_qs);
+    EXPECT_EQ(counter.value(u"开始供暖时间"_qs).toString(), feeName == u"物业费" ? u"2026-01-01"_qs : u"2026-11-01"_qs);
+  }
 }
 
 TEST_P(ChargingWindowTest, TheReceiptTemplateFollowsTheItemOrTheChoiceAfterCharging) {

@@ -212,6 +212,25 @@ TEST_P(CustomerListWindowTest, NewAndEditOpenTheCustomerWindowOnTheChosenRow) {
   EXPECT_TRUE(editorAddressEnabled_);
 }
 
+TEST_P(CustomerListWindowTest, ThePopupOpensTheDiscountImport) {
+  open();
+  click("Button5");
+  QAction* excel = child<QAction>("EXCEL1");
+  ASSERT_NE(excel, nullptr);
+  EXPECT_EQ(excel->text(), u"用EXCEL导入优惠和减免数据"_qs);
+  QString shown;
+  ASSERT_TRUE(onModal<QDialog>([&] { excel->trigger(); },
+                               [&](QDialog& d) {
+                                 shown = d.objectName() + u'|' + d.windowTitle();
+                                 auto* apply = d.findChild<QPushButton*>(u"Button2"_qs);
+                                 ASSERT_NE(apply, nullptr);
+                                 EXPECT_EQ(apply->text(), u"开始从临时表生成正式收费记录"_qs);
+                                 EXPECT_NE(d.findChild<DataGrid*>(u"DBGridEh1"_qs), nullptr);
+                               }));
+  EXPECT_EQ(shown, u"TFyouhui_daoru|优惠信息导入"_qs);
+  EXPECT_TRUE(prompt_.texts().isEmpty()) << prompt_.texts().join(u" | "_qs).toStdString();
+}
+
 TEST_P(CustomerListWindowTest, DeleteAsksRefusesThePaidAndLogs) {
   open();
   click("Button5");

@@ -201,12 +201,20 @@ TEST_F(ReceiptPrintingTest, AFailedPrintOffersTheReceiptAsPdf) {
   EXPECT_EQ(prompt_.messages().at(0).kind, test::ScriptedPrompt::Kind::Confirm);
 }
 
-TEST_F(ReceiptPrintingTest, AnAmountBeyondTheCapitalsLimitPrintsNothing) {
-  ReceiptFacts f = fullPayment();
-  f.amount = Money::fromText(u"2147483647");
-  EXPECT_FALSE(printReceipt(nullptr, dataFolder(), f, ReceiptKind::ByStyle, PrintMode::Direct));
-  EXPECT_TRUE(output_.sent().isEmpty());
-  EXPECT_EQ(prompt_.texts(), QStringList{kCapitalDigitsLimitMessage});
+TEST_F(ReceiptPrintingTest, AnAmountTheReceiptCannotHoldPrintsNothing) {
+  const struct {
+    const char16_t* amount;
+    QString message;
+  } cases[] = {{u"2147483647", kCapitalDigitsLimitMessage}, {u"1000000", kDigitBoxesLimitMessage}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.amount).toStdString());
+    prompt_.clear();
+    ReceiptFacts f = fullPayment();
+    f.amount = Money::fromText(QString::fromUtf16(c.amount));
+    EXPECT_FALSE(printReceipt(nullptr, dataFolder(), f, ReceiptKind::ByStyle, PrintMode::Direct));
+    EXPECT_TRUE(output_.sent().isEmpty());
+    EXPECT_EQ(prompt_.texts(), QStringList{c.message});
+  }
 }
 
 TEST(ShippedReceipts, BetweenThemEveryReceiptVariableIsPlacedAndNoOther) {
