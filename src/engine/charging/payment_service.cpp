@@ -40,9 +40,8 @@ std::variant<Money, QString> readAmount(const PaymentRequest& r) {
   return amount;
 }
 
-// The checks that need no database write, in the clerk's order.
-std::optional<QString> checkRequest(Database& db, const PaymentRequest& r, const PaymentSession& s, Money* amount) {
-  if (auto closed = closedDayRefusal(db, r.chargeDate)) return closed;
+// The checks of the request itself, after the closed day in the clerk's order.
+std::optional<QString> requestRefusal(const PaymentRequest& r, const PaymentSession& s, Money* amount) {
   if (r.chargeDate != s.today && r.chargeDate != s.today.addDays(1)) return u"收费日期超出限制"_qs;
   const auto read = readAmount(r);
   if (const QString* refused = std::get_if<QString>(&read)) return *refused;
@@ -50,6 +49,18 @@ std::optional<QString> checkRequest(Database& db, const PaymentRequest& r, const
   if (r.itemNumber <= 0 || r.chargeYear.toInt() == 0)
     return u"请在右侧选择具体收哪个欠费记录,[收费年度错误]"_qs;
   return std::nullopt;
+}
+
+// The checks that need no database write, in the clerk's order: the closed day
+// first. When the payment's locked re-read follows, which reads the closed day
+// anyway, a request that passes every other check is not asked twice.
+std::optional<QString> checkRequest(Database& db, const PaymentRequest& r, const PaymentSession& s, Money* amount,
+                                    bool lockedReadFollows) {
+  std::optional<QString> refused = requestRefusal(r, s, amount);
+  if (refused || !lockedReadFollows) {
+    if (auto closed = closedDayRefusal(db, r.chargeDate)) return closed;
+  }
+  return refused;
 }
 
 // Whether the amount settles the item: it reaches the arrears, whichever their sign.
@@ -215,13 +226,13 @@ QString paymentSerialText(qint64 serial) { return u"%1"_qs.arg(serial, 7, 10, QL
 
 std::optional<QString> paymentRefusal(Database& db, const PaymentRequest& request, const PaymentSession& session) {
   Money amount;
-  return checkRequest(db, request, session, &amount);
+  return checkRequest(db, request, session, &amount, false);
 }
 
 PaymentOutcome takePayment(Database& db, const PaymentRequest& r, const PaymentSession& s) {
   try {
     Money amount;
-    if (auto refused = checkRequest(db, r, s, &amount)) return refusal(Kind::Refused, *refused);
+    if (auto refused = checkRequest(db, r, s, &amount, true)) return refusal(Kind::Refused, *refused);
     return retryOnConflict(db, [&] { return record(db, r, s, amount); });
   } catch (const DbError& e) {
     return refusal(Kind::Failed, u"交费失败,错误提示："_qs + e.message());

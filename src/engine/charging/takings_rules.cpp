@@ -26,10 +26,11 @@ const QString kPaymentCounter = u"交费明细表"_qs;
 qint64 advanceSerialCounter(Database& db, qint64 drawn) {
   const QString largest = u"(select coalesce(max(流水号2),0) from 交费明细表)"_qs;
   const QVariantMap p{{u"名称"_qs, kPaymentCounter}, {u"个数"_qs, drawn}};
+  // Only our own constants in the text: sent once, without preparing it, as
+  // every payment draws a number.
   const QVariant drawnUpTo = db.scalar(
-      u"update 流水号计数 set 已用流水号=(case when 已用流水号>%1 then 已用流水号 else %1 end)+:个数 "
-      "where 计数名称=:名称 returning 已用流水号"_qs.arg(largest),
-      p);
+      u"update 流水号计数 set 已用流水号=(case when 已用流水号>%1 then 已用流水号 else %1 end)+%2 "
+      "where 计数名称='%3' returning 已用流水号"_qs.arg(largest, QString::number(drawn), kPaymentCounter));
   if (!drawnUpTo.isNull()) return drawnUpTo.toLongLong();
   // The first number drawn since the counter was added.
   db.exec(u"insert into 流水号计数 (计数名称,已用流水号) select :名称,%1+:个数"_qs.arg(largest), p);

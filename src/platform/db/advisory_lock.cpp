@@ -7,11 +7,14 @@ namespace hc {
 
 AdvisoryLock::AdvisoryLock(Database& db, LockKey key) : db_(db), key_(key) {
   if (!db_.dialect().isPostgres()) return;
-  const QVariantMap p{{QStringLiteral("锁"), qint64(key_)}};
+  // The key is one of our own constants, written into the text: a statement
+  // without parameters is sent once, not prepared, run and released, which
+  // matters to a payment that takes this lock for every receipt.
+  const QString number = QString::number(qint64(key_));
   if (db_.transactionDepth() > 0) {
-    db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(:锁)"), p);
+    db_.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(number));
   } else {
-    db_.exec(QStringLiteral("SELECT pg_advisory_lock(:锁)"), p);
+    db_.exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(number));
     sessionLevel_ = true;
   }
 }
