@@ -29,11 +29,15 @@ void check(const YearChangeOutcome& out) {
 
 int columnsOf(const QString& table) { return int(findTable(table)->columns.size()); }
 
-// The floor of writing rows of two tables: all of them, at their average width.
-Floor rowsOfTwoTables(qint64 first, const QString& firstTable, qint64 second, const QString& secondTable) {
-  const qint64 rows = first + second;
+// The floor of writing rows of several tables: all of them, at their average width.
+Floor rowsOfTables(const QList<QPair<qint64, QString>>& written) {
+  qint64 rows = 0, cells = 0;
+  for (const auto& [count, table] : written) {
+    rows += count;
+    cells += count * columnsOf(table);
+  }
   if (rows == 0) return {};
-  return {rows, int((first * columnsOf(firstTable) + second * columnsOf(secondTable)) / rows)};
+  return {rows, int(cells / rows)};
 }
 
 qint64 count(Database& db, const QString& sql, const QVariantMap& params = {}) {
@@ -57,7 +61,7 @@ ScenarioResult archive(Database& db, const CompanyShape& shape, Stopwatch& watch
   Session s = yearSession(shape);
   watch.time([&] { check(archiveCurrentYear(db, shape.currentYear, s)); });
   const qint64 archived = count(db, u"select count(*) from 历史客户资料 where 年度=:y"_qs, {{u"y"_qs, shape.currentYear}});
-  return {archived, rowsOfTwoTables(archived, u"历史客户资料"_qs, rewritten, u"客户资料"_qs)};
+  return {archived, rowsOfTables({{archived, u"历史客户资料"_qs}, {rewritten, u"客户资料"_qs}})};
 }
 
 Verdict verifyArchive(Database& db, const CompanyShape& shape) {
@@ -86,9 +90,9 @@ qint64 createNext(Database& db, const CompanyShape& shape, Stopwatch* watch) {
 ScenarioResult newYear(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   generateCompany(db, shape);
   const qint64 items = createNext(db, shape, &watch);
-  // Besides the items it rewrites every customer row.
+  // Besides the items it keeps and rewrites every customer row.
   const qint64 customers = count(db, u"select count(*) from 客户资料"_qs);
-  return {items, rowsOfTwoTables(items, u"欠费明细表"_qs, customers, u"客户资料"_qs)};
+  return {items, rowsOfTables({{items, u"欠费明细表"_qs}, {customers, u"新年度前客户资料"_qs}, {customers, u"客户资料"_qs}})};
 }
 
 Verdict verifyNewYear(Database& db, const CompanyShape& shape) {
@@ -114,8 +118,10 @@ ScenarioResult deleteYear(Database& db, const CompanyShape& shape, Stopwatch& wa
   const qint64 items = createNext(db, shape, nullptr);
   Session s = yearSession(shape);
   s.dangqian_niandu = nextYear(shape);
+  const qint64 customers = count(db, u"select count(*) from 客户资料"_qs);
   watch.time([&] { check(deleteChargeYear(db, nextYear(shape), s)); });
-  return {items, {items, columnsOf(u"欠费明细表"_qs)}};
+  // Besides deleting the items it gives every customer row back what the year changed.
+  return {items, rowsOfTables({{items, u"欠费明细表"_qs}, {customers, u"客户资料"_qs}})};
 }
 
 Verdict verifyDelete(Database& db, const CompanyShape& shape) {

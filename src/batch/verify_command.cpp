@@ -55,6 +55,7 @@ QList<Check> checks() {
        }},
       {u"查询客户表和收费表地址相同而小区不同的记录"_qs, [](Database& db, const QString&) { return districtMismatches(db); }},
       {u"查找欠费表里联系地址错误的记录"_qs, [](Database& db, const QString& y) { return orphanFeeItems(db, y); }},
+      {u"查找已缴费用与收费明细不符的客户"_qs, [](Database& db, const QString& y) { return paidTotalMismatches(db, y); }},
   };
 }
 

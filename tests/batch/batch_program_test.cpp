@@ -298,6 +298,29 @@ TEST_P(BatchProgramTest, VerifyFindsAPlantedFaultAndPassesACleanCompany) {
   EXPECT_TRUE(wrong.err.contains(u"维护密码错误"_qs));
 }
 
+TEST_P(BatchProgramTest, VerifyAfterTheLateFeesIsSilentAndFindsAPaymentOnTheWrongYearsCustomerRow) {
+  db().exec(u"delete from 滞纳金公式"_qs);
+  db().exec(u"insert into 滞纳金公式 (公式类型,百分比) values ('年费百分比',:p)"_qs, {{u"p"_qs, raw("3")}});
+  ASSERT_EQ(batch({u"late-fees"_qs, kYear, u"--operator"_qs, u"admin"_qs}).code, 0);
+  const QStringList env{u"HEATCHARGE_MAINTENANCE_PASSWORD=450618"_qs};
+  const QStringList args{u"verify"_qs, u"--json"_qs, u"--operator"_qs, u"admin"_qs};
+  const BatchOutput clean = batch(args, test::kAdminPassword, env);
+  EXPECT_EQ(clean.code, 0) << clean.out.toStdString() << clean.err.toStdString();
+  EXPECT_EQ(jsonOf(clean)[u"findings"_qs].toInt(), 0) << clean.out.toStdString();
+
+  // A 2025 payment of 100 added to the 2026 customer row instead of the archived one.
+  db().exec(u"insert into 历史客户资料 (联系地址,年度,当前状态,已缴费用) values ('幸福小区1-101','2025','停供',0)"_qs);
+  db().exec(u"insert into 交费明细表 (联系地址,交费年度,费用名称,交费金额,流水号2) values ('幸福小区1-101','2025','供暖年费',:p,7)"_qs,
+            {{u"p"_qs, raw("100")}});
+  db().exec(u"update 客户资料 set 已缴费用=:p where 联系地址='幸福小区1-101'"_qs, {{u"p"_qs, raw("100")}});
+  const BatchOutput found = batch(args, test::kAdminPassword, env);
+  EXPECT_EQ(found.code, 1) << found.err.toStdString();
+  for (const QJsonValue& check : jsonOf(found)[u"checks"_qs].toArray()) {
+    const bool paidTotals = check[u"check"_qs].toString() == u"查找已缴费用与收费明细不符的客户";
+    EXPECT_EQ(check[u"count"_qs].toInt(), paidTotals ? 2 : 0) << check[u"check"_qs].toString().toStdString();
+  }
+}
+
 TEST_P(BatchProgramTest, LateFeesRunByTheAnnualFormulaOnly) {
   const QStringList args{u"late-fees"_qs, kYear, u"--operator"_qs, u"admin"_qs};
   const BatchOutput none = batch(args);

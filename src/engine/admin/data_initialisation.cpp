@@ -21,6 +21,8 @@ QStringList businessDataTables() {
           u"预收冲减记录"_qs,
           // The serial numbers drawn for the removed payments: the new books start at 1.
           u"流水号计数"_qs,
+          // The items' other adjustments, and the customer columns a removed new year kept.
+          u"欠费调整记录"_qs, u"新年度前客户资料"_qs,
           // Closed days of the removed payments; left, they would bar charging on those days.
           u"每日结账记录"_qs,
           // Staged imports of payments, arrears, discounts and archived customers: their

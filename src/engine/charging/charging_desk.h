@@ -119,8 +119,8 @@ void addOpeningFeeReduction(Database& db, const QString& address, const QString&
 // customer row of the item's year takes it (开户滞纳金 for an opening fee),
 // the item takes it with its new arrears, or goes when those are 0. Negative
 // arrears are written to the run log with `negativeAction` and `negativeRemark`.
-// The item's arrears, fee amount and the sum paid on it are read again under
-// the payment lock; the reduction and discount are the shown ones. Nothing is
+// The item's arrears, fee amount, the sum paid on it and its adjustments are
+// read again under the payment lock; the reduction and discount are the shown ones. Nothing is
 // written when the item is gone, nor unless the formula is by days overdue
 // (then the item's figures come back unchanged).
 struct LateFeeRefresh {

@@ -2,6 +2,7 @@
 
 #include "engine/charging/desk_rows.h"
 #include "engine/core/run_log.h"
+#include "engine/customers/item_adjustments.h"
 #include "engine/customers/fee_rules.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
@@ -50,6 +51,7 @@ LateFeeRefresh refreshOnTheFlyLateFee(Database& db, const DeskItem& item, const 
     fresh.arrears = stored->arrears;
     fresh.feeAmount = stored->feeAmount;
     fresh.paid = paidOnItem(db, stored->address, stored->year, stored->feeName);
+    fresh.adjustments = itemAdjustments(db, stored->address, stored->year, stored->feeName);
     const LateFeeUpdate update = onTheFlyLateFee(fresh, cutoff, now, settings);
 
     const QString column = stored->isOpeningFee() ? u"开户滞纳金"_qs : u"滞纳金"_qs;

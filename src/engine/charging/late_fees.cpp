@@ -72,7 +72,7 @@ LateFeeUpdate onTheFlyLateFee(const ChargedItem& item, const std::optional<QDate
     const Money raw = percentOf(timesDays(item.feeAmount, daysOverdue(*cutoff, now)), settings);
     if (raw > Money()) lateFee = roundLateFee(raw, settings);
   }
-  return {lateFee, item.feeAmount + lateFee - item.paid - item.reduction - item.discount};
+  return {lateFee, item.feeAmount + lateFee - item.paid - item.reduction - item.discount - item.adjustments};
 }
 
 std::optional<LateFeeUpdate> accruedLateFee(const AccruingItem& item, const std::optional<QDate>& cutoff,

@@ -49,11 +49,12 @@ struct ChargedItem {
   Money paid;       // S, paid on this item so far
   Money reduction;  // R, the reduction shown
   Money discount;   // C, the discount shown
+  Money adjustments;  // J, lowered without a payment row (item_adjustments.h)
 };
 
 // Rule A, recomputed from the fee amount each time (so the same day gives the
 // same result): L = P × F × D / 100 while the item still owes, by the
-// late-fee rounding; arrears F + L − S − R − C. Arrears of 0 mean the item is
+// late-fee rounding; arrears F + L − S − R − C − J. Arrears of 0 mean the item is
 // settled and goes; below 0 they are logged. A year without a cut-off date
 // (no 收费年度 row) has no late fee.
 LateFeeUpdate onTheFlyLateFee(const ChargedItem& item, const std::optional<QDate>& cutoff, const QDateTime& now,

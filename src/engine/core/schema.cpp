@@ -122,6 +122,21 @@ QList<TableDef> buildTables() {
              money(u"冲减金额")},
             {index(u"预收冲减记录_年度地址", {u"交费年度"_qs, u"联系地址"_qs}),
              index(u"预收冲减记录_年度项目", {u"交费年度"_qs, u"项目编号"_qs})}});
+  // Every other way an item's arrears were lowered without a payment row (the
+  // card import's surcharges, refunds and reductions), so recomputing an item
+  // keeps them; 流水号2 names the payment it came with.
+  t.append({u"欠费调整记录"_qs, M,
+            {key(u"编号"), text(u"联系地址", 255), text(u"交费年度", 10), text(u"费用名称"), money(u"调整金额"),
+             text(u"调整类型"), integer(u"流水号2"), text(u"操作员"), dateTime(u"调整时间")},
+            {index(u"欠费调整记录_年度地址", {u"交费年度"_qs, u"联系地址"_qs}),
+             index(u"欠费调整记录_流水号", {u"流水号2"_qs})}});
+  // The columns of each customer row that creating a new year overwrites, as
+  // they were before, so deleting that year gives them back.
+  t.append({u"新年度前客户资料"_qs, M,
+            {text(u"年度", 10), integer(u"Id"), money(u"减免金额"), money(u"优惠比例"), money(u"优惠金额"),
+             money(u"已缴费用"), money(u"开户减免"), money(u"滞纳金"), money(u"开户滞纳金"), date(u"最后缴纳日期"),
+             money(u"开户费"), money(u"应收停供费"), text(u"是否欠费"), text(u"是否欠开户费", 10)},
+            {index(u"新年度前客户资料_年度", {u"年度"_qs, u"Id"_qs})}});
   t.append({u"面积变更记录"_qs, M,
             {text(u"姓名"), text(u"联系地址", 255), money(u"变更前面积"), money(u"变更后面积"), money(u"变更面积"),
              text(u"变更年度", 10), dateTime(u"变更日期"), text(u"备注", 255), key(u"Id")},

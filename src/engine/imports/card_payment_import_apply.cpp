@@ -5,6 +5,7 @@
 #include "engine/core/schema.h"
 #include "engine/core/session.h"
 #include "engine/customers/fee_rules.h"
+#include "engine/customers/item_adjustments.h"
 #include "engine/imports/card_payment_import.h"
 #include "engine/imports/payment_import.h"
 #include "engine/imports/refusal_table.h"
@@ -187,13 +188,16 @@ CardImportOutcome applyCardPayments(Database& main, Database& scratch, const Ses
     }
     const ImportApplication done = applyStaged(
         main, applyLayout(), s.yonghuming, params, kListed,
-        [&today](Database& d, const QVariantMap& p) -> QString {
+        [&today, &s](Database& d, const QVariantMap& p) -> QString {
           if (const std::optional<QString> closed = closedDayRefusal(d, today)) return *closed;
           // Drawn inside the payment lock: no other payment takes a number meanwhile.
           QVariantMap withSerial = p;
-          withSerial.insert(u"流水号起点"_qs, lastSerialNumber(d));
+          const qint64 before = lastSerialNumber(d);
+          withSerial.insert(u"流水号起点"_qs, before);
           insertPayments(d, withSerial);
           keepSerialNumbersUsed(d);
+          // What the rows take off their items beyond the payment stays on record.
+          recordCardImportAdjustments(d, before, s.yonghuming, isoDateTime(QDateTime::currentDateTime()));
           settleItemsAndCustomers(d, p);
           return {};
         },

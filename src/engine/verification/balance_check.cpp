@@ -1,5 +1,6 @@
 #include "engine/verification/balance_check.h"
 
+#include "engine/customers/item_adjustments.h"
 #include "platform/db/database.h"
 
 namespace hc {
@@ -8,19 +9,25 @@ namespace {
 // More than one yuan apart, in ten-thousandths.
 constexpr qint64 kTolerance = 10000;
 
-// The year's items and payments summed per customer once, joined to the customer
-// rows `c` of `from` that pass `filter`; `lateFee` is added to the charges when set.
-QString unbalancedSql(const QString& from, const QString& filter, const QString& lateFee) {
-  const QString charges = u"coalesce(c.热费金额,0) + coalesce(c.开户费,0) - coalesce(o.欠费,0) - coalesce(p.交费,0) "
-                          "- coalesce(c.优惠金额,0) - coalesce(c.减免金额,0)"_qs +
-                          (lateFee.isEmpty() ? QString() : u" + coalesce(%1,0)"_qs.arg(lateFee));
+// The year's items, payments and adjustments summed per customer once, joined
+// to the customer rows `c` of `from` that pass `filter`. What the customer was
+// charged (heating fee, opening fee and the late fees of both) less what is
+// still owed, paid, discounted, reduced (the opening-fee reduction too) and
+// otherwise taken off the items must come to nothing.
+QString unbalancedSql(const QString& from, const QString& filter) {
+  const QString charges =
+      u"coalesce(c.热费金额,0) + coalesce(c.开户费,0) + coalesce(c.滞纳金,0) + coalesce(c.开户滞纳金,0) "
+      "- coalesce(o.欠费,0) - coalesce(p.交费,0) - coalesce(c.优惠金额,0) - coalesce(c.减免金额,0) "
+      "- coalesce(c.开户减免,0) - coalesce(j.调整,0)"_qs;
   return u"select c.联系地址 from %1 "
          "left join (select 联系地址, sum(欠费金额) as 欠费 from 欠费明细表 where 交费年度=:年度 group by 联系地址) o "
          "on o.联系地址=c.联系地址 "
          "left join (select 联系地址, sum(交费金额) as 交费 from 交费明细表 where 交费年度=:年度 group by 联系地址) p "
          "on p.联系地址=c.联系地址 "
-         "where %2 and c.当前状态=:状态 and abs(%3) > %4 order by c.联系地址"_qs.arg(from, filter, charges,
-                                                                             QString::number(kTolerance));
+         "left join (select a.联系地址, sum(a.调整金额) as 调整 from (%5) a where a.交费年度=:年度 group by a.联系地址) j "
+         "on j.联系地址=c.联系地址 "
+         "where %2 and c.当前状态=:状态 and abs(%3) > %4 order by c.联系地址"_qs.arg(
+             from, filter, charges, QString::number(kTolerance), itemAdjustmentRowsSql());
 }
 
 QStringList addressesOf(const ResultTable& rows) {
@@ -32,7 +39,7 @@ QStringList addressesOf(const ResultTable& rows) {
 }  // namespace
 
 QStringList unbalancedArchivedCustomers(Database& db, const QString& year) {
-  const QString sql = unbalancedSql(u"历史客户资料 c"_qs, u"c.年度=:年度"_qs, u"c.滞纳金"_qs);
+  const QString sql = unbalancedSql(u"历史客户资料 c"_qs, u"c.年度=:年度"_qs);
   return addressesOf(db.select(sql, {{u"年度"_qs, year}, {u"状态"_qs, u"使用"_qs}}));
 }
 
@@ -44,7 +51,7 @@ QStringList unbalancedListedCustomers(Database& db, const QString& year, const Q
   if (wanted.isEmpty()) return {};
   // The addresses travel as one bound list, quotes and all.
   const QString filter = u"c.联系地址 in (%1)"_qs.arg(db.dialect().textListSelect(u"地址"_qs));
-  return addressesOf(db.select(unbalancedSql(u"客户资料 c"_qs, filter, {}),
+  return addressesOf(db.select(unbalancedSql(u"客户资料 c"_qs, filter),
                                {{u"年度"_qs, year},
                                 {u"状态"_qs, u"使用"_qs},
                                 {u"地址"_qs, Dialect::textListValue(wanted)}}));

@@ -8,9 +8,11 @@ namespace hc {
 class Database;
 
 // Customers in use whose charges do not add up for `year`: heating fee + opening
-// fee - the year's open items - the year's payments - discount - reduction (+ the
-// late fee, for the archive) differs from zero by more than one yuan. A customer
-// without items or payments of the year counts them as 0. Addresses in address order.
+// fee + late fee + opening-fee late fee - the year's open items - the year's
+// payments - discount - reduction - opening-fee reduction - the year's item
+// adjustments (prepayment offsets, the card import's; item_adjustments.h)
+// differs from zero by more than one yuan. A customer without items, payments
+// or adjustments of the year counts them as 0. Addresses in address order.
 
 // The archived customers of `year` (历史客户资料) that are in use.
 QStringList unbalancedArchivedCustomers(Database& db, const QString& year);

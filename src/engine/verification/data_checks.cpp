@@ -90,8 +90,24 @@ ResultTable orphanFeeItems(Database& db, const QString& year) {
                    {{u"年度"_qs, year}});
 }
 
+ResultTable paidTotalMismatches(Database& db, const QString& currentYear) {
+  // Every year's payments summed per address once; the archive's rows of the
+  // current year, if any, are not what its payments update.
+  const QString archived =
+      u"select h.年度, h.联系地址, h.客户姓名, h.已缴费用, CAST(coalesce(p.交费,0) AS BIGINT) as 收费明细合计 from 历史客户资料 h "
+      "left join (select 交费年度, 联系地址, sum(交费金额) as 交费 from 交费明细表 where 交费年度<>:年度 "
+      "group by 交费年度, 联系地址) p on p.交费年度=h.年度 and p.联系地址=h.联系地址 "
+      "where h.年度<>:年度 and coalesce(h.已缴费用,0)<>coalesce(p.交费,0)"_qs;
+  const QString current =
+      u"select CAST(:年度 AS VARCHAR(10)), c.联系地址, c.客户姓名, c.已缴费用, CAST(coalesce(p.交费,0) AS BIGINT) from 客户资料 c "
+      "left join (select 联系地址, sum(交费金额) as 交费 from 交费明细表 where 交费年度=:年度 group by 联系地址) p "
+      "on p.联系地址=c.联系地址 where coalesce(c.已缴费用,0)<>coalesce(p.交费,0)"_qs;
+  const QString sql = currentYear.isEmpty() ? archived : archived + u" union all "_qs + current;
+  return db.select(u"select * from ("_qs + sql + u") x order by 1, 2"_qs, {{u"年度"_qs, currentYear}});
+}
+
 ColumnKind checkColumnKind(const QString& column) {
-  if (column == u"交费供热面积") return ColumnKind::Money;
+  if (column == u"交费供热面积" || column == u"收费明细合计") return ColumnKind::Money;
   return columnKind(column);
 }
 

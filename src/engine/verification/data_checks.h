@@ -43,6 +43,13 @@ ResultTable districtMismatches(Database& db);
 // Addresses of fee items of `year` that belong to no current customer.
 ResultTable orphanFeeItems(Database& db, const QString& year);
 
+// Customer rows whose 已缴费用 differs from the sum of 交费金额 of the payment
+// rows of their year (reversals included): the current register against the
+// payments of `currentYear` (skipped when no year is current), every archived
+// row of another year against the payments of its 年度. Columns 年度, 联系地址,
+// 客户姓名, 已缴费用, 收费明细合计; ordered by year and address.
+ResultTable paidTotalMismatches(Database& db, const QString& currentYear);
+
 // The kind of a column these checks return (their renamed columns included).
 ColumnKind checkColumnKind(const QString& column);
 

@@ -74,8 +74,9 @@ QString yearDeletePrecondition(Database& db, const Session& session);
 // 删除新收费年度: deletes the fee items and the 收费年度 row of `label` and clears
 // the current-year label, in one transaction, and gives the prepaid balances
 // back what the year's offset took. Only the current year can be deleted, and
-// only while nothing is paid in it (both checked again under the lock). The
-// customers' owing flags and reset money stay as the creation left them.
+// only while nothing is paid in it (both checked again under the lock). Every
+// customer row the creation changed gets back the columns it had before
+// (customer_rows_before_year.h); rows added since stay as they are.
 // On success session.dangqian_niandu becomes empty and the message is "删除完毕".
 YearChangeOutcome deleteChargeYear(Database& db, const QString& label, Session& session);
 

@@ -1,4 +1,5 @@
 #include "engine/core/session.h"
+#include "engine/years/customer_rows_before_year.h"
 #include "engine/years/new_year_items.h"
 #include "engine/years/prepayment_offset.h"
 #include "engine/years/year_change_run.h"
@@ -70,6 +71,7 @@ YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, 
     year_change::setCurrentLabel(db, year);
 
     steps.next(u"计算本年度费用"_qs);
+    keepCustomerRowsBeforeYear(db, year);
     prepareCustomerRows(db, fees);
     for (const QString& feeName : feeNames) {
       steps.next(u"生成"_qs + feeName);

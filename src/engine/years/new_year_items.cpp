@@ -58,6 +58,7 @@ QVariantMap parametersOf(const NewYearFees& f) {
           {u"停供"_qs, u"停供"_qs},
           {u"占用"_qs, u"占用"_qs},
           {u"是"_qs, yesNo(true)},
+          {u"否"_qs, yesNo(false)},
           {u"开户费金额"_qs, f.rules.kaihufei_guding.toVariant()},
           {u"开户费价格"_qs, f.rules.kaihufei_jiage.toVariant()},
           {u"停供费金额"_qs, f.rules.tinggongfei_jine.toVariant()},
@@ -82,8 +83,9 @@ QStringList newYearFeeNames(const NewYearFees& fees) {
 }
 
 void prepareCustomerRows(Database& db, const NewYearFees& fees) {
-  QStringList sets{u"减免金额=0,优惠比例=0,优惠金额=0,已缴费用=0,开户减免=0,滞纳金=0,最后缴纳日期=null"_qs};
+  QStringList sets{u"减免金额=0,优惠比例=0,优惠金额=0,已缴费用=0,开户减免=0,滞纳金=0,开户滞纳金=0,最后缴纳日期=null"_qs};
   QStringList charged;
+  QString owesOpeningFee = u"1=0"_qs;
   bool openingSet = false;
   // Every expression reads the row as it was, so the flags use the new amounts themselves.
   for (const ItemKind& k : kindsOf(fees)) {
@@ -94,8 +96,11 @@ void prepareCustomerRows(Database& db, const NewYearFees& fees) {
       openingSet = openingSet || k.feeName == fee_names::kOpening;
     }
     charged.append(u"(%1 and %2<>0)"_qs.arg(k.who, amount));
+    if (k.feeName == fee_names::kOpening) owesOpeningFee = charged.last();
   }
   if (!openingSet) sets.append(u"开户费=0"_qs);
+  // Owing the opening fee means having the year's opening-fee item, as a saved customer does.
+  sets.append(u"是否欠开户费=case when %1 then :是 else :否 end"_qs.arg(owesOpeningFee));
   sets.append(u"是否欠费=case when %1 then :是 else 是否欠费 end"_qs.arg(charged.join(u" or "_qs)));
   db.exec(u"update 客户资料 set "_qs + sets.join(u','), parametersOf(fees));
 }

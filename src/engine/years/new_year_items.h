@@ -25,9 +25,10 @@ QStringList newYearFeeNames(const NewYearFees& fees);
 
 // One pass over every customer row: the yearly money back to nothing
 // (reductions, discounts, the amount paid, the opening fee and its reduction,
-// the late fee, the last payment date), the new year's opening and stop fees
-// by the fee rules, and the owing flag of each customer who will get an item.
-// A customer without an item keeps the flag.
+// both late fees, the last payment date), the new year's opening and stop fees
+// by the fee rules, the owing flag of each customer who will get an item, and
+// the opening-fee flag: "是" exactly for those who get an opening-fee item.
+// A customer without an item keeps the owing flag.
 void prepareCustomerRows(Database& db, const NewYearFees& fees);
 
 // The year's items of one fee name for all customers it concerns, in one

@@ -1,5 +1,6 @@
 #include "engine/core/schema.h"
 #include "engine/core/session.h"
+#include "engine/years/customer_rows_before_year.h"
 #include "engine/years/year_change_run.h"
 
 namespace hc {
@@ -43,6 +44,7 @@ YearChangeOutcome archiveCurrentYear(Database& db, const QString& label, Session
 
     steps.next(u"清除当前年度"_qs);
     year_change::setCurrentLabel(db, QString());
+    forgetCustomerRowsBeforeYears(db);
     // Only the rows that change: after the first year, the accounts opened since the last archive.
     db.exec(u"update 客户资料 set 新开户=null,开户费=0,开户日期=null "
             "where 新开户 is not null or 开户费 is null or 开户费<>0 or 开户日期 is not null"_qs);

@@ -1,4 +1,5 @@
 #include "engine/core/session.h"
+#include "engine/years/customer_rows_before_year.h"
 #include "engine/years/prepayment_offset.h"
 #include "engine/years/year_change_run.h"
 
@@ -29,7 +30,8 @@ YearChangeOutcome deleteChargeYear(Database& db, const QString& label, Session& 
     db.exec(u"delete from 欠费明细表 where 交费年度=:交费年度"_qs, year);
     db.exec(u"delete from 收费年度 where 收费年度=:交费年度"_qs, year);
     year_change::setCurrentLabel(db, QString());
-    // The customers keep their owing flags and reset money; creating the year again sets them.
+    // The customers as they were before the year was created.
+    restoreCustomerRowsBeforeYear(db, label);
     return {};
   });
   if (out.done()) {

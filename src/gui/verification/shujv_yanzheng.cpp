@@ -41,7 +41,7 @@ TFshujv_yanzheng::TFshujv_yanzheng(Database& db, QWidget* parent) : QDialog(pare
       {Button7, &TFshujv_yanzheng::Button7Click},   {Button9, &TFshujv_yanzheng::Button9Click},
       {Button10, &TFshujv_yanzheng::Button10Click}, {Button14, &TFshujv_yanzheng::Button14Click},
       {Button15, &TFshujv_yanzheng::Button15Click}, {Button16, &TFshujv_yanzheng::Button16Click},
-      {Button4, &TFshujv_yanzheng::Button4Click}};
+      {Button17, &TFshujv_yanzheng::Button17Click}, {Button4, &TFshujv_yanzheng::Button4Click}};
   for (const auto& [button, handler] : handlers) connect(button, &QPushButton::clicked, this, handler);
 
   // The year last worked on is the likeliest to check; without one, the old default.
@@ -66,6 +66,7 @@ QWidget* TFshujv_yanzheng::buildButtons() {
   Button14 = button("Button14", u"使用状态未欠费的客户资料和收费明细不等的记录"_qs);
   Button15 = button("Button15", u"查询客户表和收费表地址相同而小区不同的记录"_qs);
   Button16 = button("Button16", u"查找欠费表里联系地址错误的记录"_qs);
+  Button17 = button("Button17", u"查找已缴费用与收费明细不符的客户"_qs);
   Button4 = button("Button4", u"导出到excel"_qs);
   ComboBox1 = named(new QComboBox(panel), "ComboBox1");
   ComboBox1->setEditable(true);
@@ -87,13 +88,14 @@ QWidget* TFshujv_yanzheng::buildButtons() {
   grid->addLayout(district, 1, 1);
   grid->addWidget(Button15, 1, 2);
   grid->addWidget(Button16, 1, 3);
+  grid->addWidget(Button17, 2, 0);
   auto* yearRow = new QHBoxLayout;
   yearRow->addWidget(new QLabel(u"年度"_qs, panel));
   yearRow->addWidget(Edit1);
   yearRow->addWidget(CheckBox1);
   yearRow->addStretch();
   yearRow->addWidget(Button4);
-  grid->addLayout(yearRow, 2, 0, 1, 4);
+  grid->addLayout(yearRow, 2, 1, 1, 3);
   return panel;
 }
 
@@ -201,6 +203,12 @@ void TFshujv_yanzheng::Button16Click() {
   if (y.isEmpty()) return;
   ResultTable rows;
   if (runCheck([&] { rows = orphanFeeItems(db_, y); })) showRows(std::move(rows));
+}
+
+// Every year at once: the current register and each archived year.
+void TFshujv_yanzheng::Button17Click() {
+  ResultTable rows;
+  if (runCheck([&] { rows = paidTotalMismatches(db_, session().dangqian_niandu); })) showRows(std::move(rows));
 }
 
 void TFshujv_yanzheng::Button4Click() {

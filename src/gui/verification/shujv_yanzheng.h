@@ -37,6 +37,7 @@ class TFshujv_yanzheng : public QDialog {
   QComboBox* ComboBox1;   // Button14's district
   QPushButton* Button15;  // 小区不同
   QPushButton* Button16;  // 欠费表地址错误
+  QPushButton* Button17;  // 已缴费用与收费明细不符
   QPushButton* Button4;   // 导出到excel
   QLineEdit* Edit1;       // 年度
   QCheckBox* CheckBox1;   // 查指定数据
@@ -56,6 +57,7 @@ class TFshujv_yanzheng : public QDialog {
   void Button14Click();
   void Button15Click();
   void Button16Click();
+  void Button17Click();
   void Button4Click();
 
  private:

@@ -37,6 +37,8 @@ class DataInitialisationTest : public SchemaTest {
         u"insert into 预收剩余表 (联系地址, 剩余金额) values ('一区1', 5000)"_qs,
         u"insert into 优惠设置 (客户类型, 优惠比率, 截止日期) values ('居民', 500, '2026-11-30')"_qs,
         u"insert into 预收冲减记录 (联系地址, 交费年度, 项目编号, 冲减金额) values ('一区1', '2026', 1, 100)"_qs,
+        u"insert into 欠费调整记录 (联系地址, 交费年度, 费用名称, 调整金额) values ('一区1', '2026', '供暖年费', 100)"_qs,
+        u"insert into 新年度前客户资料 (年度, Id, 已缴费用) values ('2026', 1, 100)"_qs,
         u"insert into 每日结账记录 (结账日期) values ('2026-11-02')"_qs,
         u"insert into 流水号计数 (计数名称, 已用流水号) values ('交费明细表', 7)"_qs,
         u"insert into 收费临时表 (联系地址, 操作人, 已生成) values ('一区1', 'admin', 1)"_qs,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/charging/charging_desk.h"
 #include "engine/core/schema_install.h"
 #include "engine/core/session.h"
 #include "platform/db/database.h"
@@ -133,6 +134,33 @@ TEST_P(CardPaymentImportTest, SettlesOrLowersTheHeatingItemAndTheBooksAddUp) {
   const QStringList after = books();
   EXPECT_EQ(apply().kind, CardImportOutcome::Kind::Nothing);
   EXPECT_EQ(books(), after);
+}
+
+TEST_P(CardPaymentImportTest, WhatTheRowsTookOffBeyondThePaymentStaysWhenTheCounterRecomputesTheItem) {
+  addCustomer(u"甲"_qs, u"K1"_qs);
+  addItem(u"甲"_qs, u"供暖年费"_qs, "1000");
+  addCustomer(u"乙"_qs, u"K2"_qs);
+  addItem(u"乙"_qs, u"供暖年费"_qs, "1000");
+  // 甲: 500 received, 100 surcharge, 50 refund, 30 reduction: the item owes 1000 − 480.
+  ASSERT_EQ(stage({row(u"K1"_qs, u"500"_qs, u"100"_qs, u"50"_qs, u"30"_qs), row(u"K2"_qs, u"400"_qs)}).staged, 2);
+  ASSERT_EQ(apply().kind, CardImportOutcome::Kind::Applied);
+  EXPECT_EQ(tableText(db(), u"select 联系地址,交费年度,费用名称,调整金额,调整类型,操作员 from 欠费调整记录"_qs),
+            QStringList{u"甲|2025|供暖年费|-200000|卡号收费导入|张"_qs});
+
+  // The counter recomputes an item by days overdue from its fee each time it is loaded.
+  LateFeeSettings byDays;
+  byDays.zhinajin_gongshi = late_fee_formulas::kDaysTimesPercent;
+  byDays.zhinajin_baifenbi = m("0.05");
+  for (const auto& [address, owed] : {std::pair{u"甲"_qs, "520"}, std::pair{u"乙"_qs, "600"}}) {
+    SCOPED_TRACE(address.toStdString());
+    const DeskItem item = openItems(db(), address).value(0);
+    ASSERT_EQ(item.arrears, m(owed));
+    const LateFeeRefresh fresh = refreshOnTheFlyLateFee(db(), item, {item.arrears, item.feeAmount, {}, {}, {}},
+                                                        std::nullopt, QDateTime(kToday, QTime(9, 0)), byDays, kYear,
+                                                        u"产生负数4"_qs, {});
+    EXPECT_EQ(fresh.arrears, m(owed));
+    EXPECT_EQ(openItems(db(), address).value(0).arrears, m(owed));
+  }
 }
 
 TEST_P(CardPaymentImportTest, EveryRefusedRowIsListedWithItsRowAndNothingIsApplied) {

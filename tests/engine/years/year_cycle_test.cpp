@@ -211,7 +211,7 @@ TEST_P(YearCycleTest, DeleteRemovesTheYearsItemsAndRowAndKeepsOtherYears) {
   EXPECT_EQ(db().scalar(u"select count(*) from 收费年度 where 收费年度='2026'"_qs).toInt(), 0);
   EXPECT_TRUE(items(u"甲"_qs).isEmpty());
   EXPECT_EQ(items(u"甲"_qs, u"2025"_qs).size(), 1);
-  EXPECT_EQ(owing(u"甲"_qs), u"是"_qs);
+  EXPECT_EQ(owing(u"甲"_qs), u"否"_qs);  // as before the year was created
   // The year can be created again.
   ASSERT_TRUE(createChargeYear(db(), request(), s).done());
   EXPECT_EQ(items(u"甲"_qs), QStringList{u"供暖年费 2000.00/2000.00"_qs});

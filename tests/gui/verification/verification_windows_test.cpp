@@ -133,6 +133,28 @@ TEST_P(VerificationWindowsTest, ChecksFillTheMemoAndTheGridAndTheGridExports) {
   for (QPushButton* b : {w.Button1, w.Button3, w.Button4, w.Button14}) EXPECT_TRUE(b->isEnabled());
 }
 
+TEST_P(VerificationWindowsTest, PaidTotalsAreComparedWithThePaymentsOfEachYear) {
+  db().exec(u"update 客户资料 set 已缴费用=:p where 联系地址='幸福2'"_qs, {{u"p"_qs, yuan("1000.5")}});
+  TFshujv_yanzheng w(db());
+  w.show();
+  EXPECT_EQ(w.Button17->text(), u"查找已缴费用与收费明细不符的客户"_qs);
+  w.Button17->click();
+  EXPECT_EQ(w.DBGridEh1->rowCount(), 0);
+
+  // A 2025 payment of 200 added to the 2026 customer row instead of the archived one.
+  db().exec(u"insert into 历史客户资料 (联系地址, 年度, 当前状态, 已缴费用) values ('幸福2', '2025', '使用', 0)"_qs);
+  db().exec(u"insert into 交费明细表 (联系地址, 交费年度, 交费金额, 流水号2) values ('幸福2', '2025', :p, 2)"_qs,
+            {{u"p"_qs, yuan("200")}});
+  db().exec(u"update 客户资料 set 已缴费用=已缴费用+:p where 联系地址='幸福2'"_qs, {{u"p"_qs, yuan("200")}});
+  w.Button17->click();
+  ASSERT_EQ(w.DBGridEh1->rowCount(), 2);
+  EXPECT_EQ(w.DBGridEh1->value(0, u"年度"_qs).toString(), u"2025"_qs);
+  EXPECT_EQ(w.DBGridEh1->value(1, u"年度"_qs).toString(), u"2026"_qs);
+  EXPECT_EQ(w.DBGridEh1->value(1, u"联系地址"_qs).toString(), u"幸福2"_qs);
+  EXPECT_EQ(w.DBGridEh1->footerSum(u"收费明细合计"_qs), Money::fromText(u"1200.5"));
+  EXPECT_TRUE(w.Button17->isEnabled());
+}
+
 HC_ON_BOTH_ENGINES(VerificationWindowsTest);
 
 }  // namespace
