@@ -190,3 +190,16 @@ INSERT INTO 命令表 VALUES ('15', 'sql', 'ALTER TABLE 收费临时表 ADD COLU
 INSERT INTO 命令表 VALUES ('15', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 累计 BIGINT');
 INSERT INTO 命令表 VALUES ('15', 'sql', 'CREATE INDEX IF NOT EXISTS 收费临时表_行 ON 收费临时表 (操作人, excel编号)');
 INSERT INTO 命令表 VALUES ('15', 'sql', 'ALTER TABLE 收费临时表 SET (fillfactor=30)');
+
+-- 18: the late fee accrued on choosing a customer remembers the arrears it
+-- counts on and what it left (滞纳金计提记录), so choosing again charges no late
+-- fee on it; an item settled by its recomputed late fee keeps its last figures
+-- (结清欠费记录) for an undo of an earlier payment that brings it back.
+INSERT INTO 命令表 VALUES ('18', 'access', 'CREATE TABLE IF NOT EXISTS 滞纳金计提记录 (欠费编号 INTEGER, 计提基数 BIGINT, 计提后欠费 BIGINT, 计提后滞纳金 BIGINT)');
+INSERT INTO 命令表 VALUES ('18', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 滞纳金计提记录_欠费 ON 滞纳金计提记录 (欠费编号)');
+INSERT INTO 命令表 VALUES ('18', 'access', 'CREATE TABLE IF NOT EXISTS 结清欠费记录 (联系地址 VARCHAR(255), 交费年度 VARCHAR(10), 费用名称 VARCHAR(50), 减免金额 BIGINT, 优惠金额 BIGINT, 优惠比例 BIGINT, 滞纳金 BIGINT, 流水号2 INTEGER)');
+INSERT INTO 命令表 VALUES ('18', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 结清欠费记录_项目 ON 结清欠费记录 (联系地址, 交费年度, 费用名称)');
+INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE TABLE IF NOT EXISTS 滞纳金计提记录 (欠费编号 INTEGER, 计提基数 BIGINT, 计提后欠费 BIGINT, 计提后滞纳金 BIGINT)');
+INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 滞纳金计提记录_欠费 ON 滞纳金计提记录 (欠费编号)');
+INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE TABLE IF NOT EXISTS 结清欠费记录 (联系地址 VARCHAR(255), 交费年度 VARCHAR(10), 费用名称 VARCHAR(50), 减免金额 BIGINT, 优惠金额 BIGINT, 优惠比例 BIGINT, 滞纳金 BIGINT, 流水号2 INTEGER)');
+INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 结清欠费记录_项目 ON 结清欠费记录 (联系地址, 交费年度, 费用名称)');

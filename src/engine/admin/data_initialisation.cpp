@@ -19,6 +19,8 @@ QStringList businessDataTables() {
           u"面积变更记录"_qs, u"预收剩余表"_qs, u"优惠设置"_qs,
           // What the prepayment offset took from each balance in a removed year.
           u"预收冲减记录"_qs,
+          // What the late fees remembered of removed items.
+          u"滞纳金计提记录"_qs, u"结清欠费记录"_qs,
           // Closed days of the removed payments; left, they would bar charging on those days.
           u"每日结账记录"_qs,
           // Staged imports of payments, arrears, discounts and archived customers: their

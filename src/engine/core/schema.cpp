@@ -119,6 +119,19 @@ QList<TableDef> buildTables() {
              money(u"冲减金额")},
             {index(u"预收冲减记录_年度地址", {u"交费年度"_qs, u"联系地址"_qs}),
              index(u"预收冲减记录_年度项目", {u"交费年度"_qs, u"项目编号"_qs})}});
+  // The late fee that accrues on choosing a customer (rule B), per item: the
+  // arrears it counts on and what it left, so choosing again recognises its
+  // own late fee and does not charge late fee on it.
+  t.append({u"滞纳金计提记录"_qs, M,
+            {integer(u"欠费编号"), money(u"计提基数"), money(u"计提后欠费"), money(u"计提后滞纳金")},
+            {uniqueIndex(u"滞纳金计提记录_欠费", {u"欠费编号"_qs})}});
+  // An item that its recomputed late fee settled without a payment: its last
+  // figures, which no payment row carries, for an undo that brings it back.
+  // 流水号2 is the item's last standing payment then (0: none).
+  t.append({u"结清欠费记录"_qs, M,
+            {text(u"联系地址", 255), text(u"交费年度", 10), text(u"费用名称"), money(u"减免金额"), money(u"优惠金额"),
+             money(u"优惠比例"), money(u"滞纳金"), integer(u"流水号2")},
+            {uniqueIndex(u"结清欠费记录_项目", {u"联系地址"_qs, u"交费年度"_qs, u"费用名称"_qs})}});
   t.append({u"面积变更记录"_qs, M,
             {text(u"姓名"), text(u"联系地址", 255), money(u"变更前面积"), money(u"变更后面积"), money(u"变更面积"),
              text(u"变更年度", 10), dateTime(u"变更日期"), text(u"备注", 255), key(u"Id")},

@@ -38,6 +38,8 @@ class DataInitialisationTest : public SchemaTest {
         u"insert into 优惠设置 (客户类型, 优惠比率, 截止日期) values ('居民', 500, '2026-11-30')"_qs,
         u"insert into 预收冲减记录 (联系地址, 交费年度, 项目编号, 冲减金额) values ('一区1', '2026', 1, 100)"_qs,
         u"insert into 每日结账记录 (结账日期) values ('2026-11-02')"_qs,
+        u"insert into 滞纳金计提记录 (欠费编号, 计提基数, 计提后欠费, 计提后滞纳金) values (1, 10000, 10050, 50)"_qs,
+        u"insert into 结清欠费记录 (联系地址, 交费年度, 费用名称, 流水号2) values ('一区1', '2026', '物业费', 0)"_qs,
         u"insert into 收费临时表 (联系地址, 操作人, 已生成) values ('一区1', 'admin', 1)"_qs,
         u"insert into 欠费临时表 (联系地址, 欠费年度, 操作人, 已生成) values ('一区1', '2025', 'admin', 1)"_qs,
         u"insert into 优惠减免临时表 (联系地址, 减免年度, 操作人) values ('一区1', '2026', 'admin')"_qs,
