@@ -217,3 +217,16 @@ INSERT INTO 命令表 VALUES ('17', 'sql', 'CREATE INDEX IF NOT EXISTS 欠费调
 INSERT INTO 命令表 VALUES ('17', 'sql', 'INSERT INTO 欠费调整记录 (联系地址, 交费年度, 费用名称, 调整金额, 调整类型, 流水号2, 操作员, 调整时间) SELECT p.联系地址, p.交费年度, p.费用名称, coalesce(p.计量退减,0)+coalesce(p.减免金额,0)-coalesce(p.协议增加,0), ''卡号收费导入'', p.流水号2, p.操作员, p.交费日期 FROM 交费明细表 p WHERE (p.协议增加 IS NOT NULL OR p.计量退减 IS NOT NULL) AND coalesce(p.计量退减,0)+coalesce(p.减免金额,0)-coalesce(p.协议增加,0)<>0 AND NOT EXISTS (SELECT 1 FROM 欠费调整记录 a WHERE a.流水号2=p.流水号2)');
 INSERT INTO 命令表 VALUES ('17', 'sql', 'CREATE TABLE IF NOT EXISTS 新年度前客户资料 (年度 VARCHAR(10), Id INTEGER, 减免金额 BIGINT, 优惠比例 BIGINT, 优惠金额 BIGINT, 已缴费用 BIGINT, 开户减免 BIGINT, 滞纳金 BIGINT, 开户滞纳金 BIGINT, 最后缴纳日期 VARCHAR(10), 开户费 BIGINT, 应收停供费 BIGINT, 是否欠费 VARCHAR(50), 是否欠开户费 VARCHAR(10))');
 INSERT INTO 命令表 VALUES ('17', 'sql', 'CREATE INDEX IF NOT EXISTS 新年度前客户资料_年度 ON 新年度前客户资料 (年度, Id)');
+
+-- 18: the late fee accrued on choosing a customer remembers the arrears it
+-- counts on and what it left (滞纳金计提记录), so choosing again charges no late
+-- fee on it; an item settled by its recomputed late fee keeps its last figures
+-- (结清欠费记录) for an undo of an earlier payment that brings it back.
+INSERT INTO 命令表 VALUES ('18', 'access', 'CREATE TABLE IF NOT EXISTS 滞纳金计提记录 (欠费编号 INTEGER, 计提基数 BIGINT, 计提后欠费 BIGINT, 计提后滞纳金 BIGINT)');
+INSERT INTO 命令表 VALUES ('18', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 滞纳金计提记录_欠费 ON 滞纳金计提记录 (欠费编号)');
+INSERT INTO 命令表 VALUES ('18', 'access', 'CREATE TABLE IF NOT EXISTS 结清欠费记录 (联系地址 VARCHAR(255), 交费年度 VARCHAR(10), 费用名称 VARCHAR(50), 减免金额 BIGINT, 优惠金额 BIGINT, 优惠比例 BIGINT, 滞纳金 BIGINT, 流水号2 INTEGER)');
+INSERT INTO 命令表 VALUES ('18', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 结清欠费记录_项目 ON 结清欠费记录 (联系地址, 交费年度, 费用名称)');
+INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE TABLE IF NOT EXISTS 滞纳金计提记录 (欠费编号 INTEGER, 计提基数 BIGINT, 计提后欠费 BIGINT, 计提后滞纳金 BIGINT)');
+INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 滞纳金计提记录_欠费 ON 滞纳金计提记录 (欠费编号)');
+INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE TABLE IF NOT EXISTS 结清欠费记录 (联系地址 VARCHAR(255), 交费年度 VARCHAR(10), 费用名称 VARCHAR(50), 减免金额 BIGINT, 优惠金额 BIGINT, 优惠比例 BIGINT, 滞纳金 BIGINT, 流水号2 INTEGER)');
+INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 结清欠费记录_项目 ON 结清欠费记录 (联系地址, 交费年度, 费用名称)');

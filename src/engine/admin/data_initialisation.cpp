@@ -23,6 +23,8 @@ QStringList businessDataTables() {
           u"流水号计数"_qs,
           // The items' other adjustments, and the customer columns a removed new year kept.
           u"欠费调整记录"_qs, u"新年度前客户资料"_qs,
+          // What the late fees remembered of removed items.
+          u"滞纳金计提记录"_qs, u"结清欠费记录"_qs,
           // Closed days of the removed payments; left, they would bar charging on those days.
           u"每日结账记录"_qs,
           // Staged imports of payments, arrears, discounts and archived customers: their

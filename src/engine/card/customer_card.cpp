@@ -20,7 +20,7 @@ std::optional<QVariantMap> cardCustomer(Database& db, const QString& address, co
 QList<CardItem> cardItems(Database& db, const QString& address, const QDateTime& now,
                           const LateFeeSettings& settings) {
   const ResultTable t = db.select(
-      u"select i.交费年度, i.费用名称, i.费用金额, i.优惠金额, i.减免金额, y.收费截止日期, "
+      u"select i.交费年度, i.费用名称, i.费用金额, i.优惠金额, i.减免金额, y.收费截止日期, i.滞纳金, "
       "(select coalesce(sum(p.交费金额), 0) from 交费明细表 p where p.联系地址=i.联系地址 "
       "and p.交费年度=i.交费年度 and p.费用名称=i.费用名称) "
       "from 欠费明细表 i left join 收费年度 y on y.收费年度=i.交费年度 "
@@ -33,8 +33,10 @@ QList<CardItem> cardItems(Database& db, const QString& address, const QDateTime&
     item.year = r[0].toString();
     item.feeName = r[1].toString();
     const Money fee = moneyOf(r[2]);
-    item.lateFee = estimatedLateFee(fee, storedDate(r[5]), now, settings);
-    item.outstanding = fee + item.lateFee - moneyOf(r[6]) - moneyOf(r[3]) - moneyOf(r[4]);
+    // The estimate by days belongs to the days formula; a late fee charged once
+    // a year, or none, is shown as stored.
+    item.lateFee = settings.byDaysOverdue() ? estimatedLateFee(fee, storedDate(r[5]), now, settings) : moneyOf(r[6]);
+    item.outstanding = fee + item.lateFee - moneyOf(r[7]) - moneyOf(r[3]) - moneyOf(r[4]);
     items.append(item);
   }
   return items;

@@ -27,11 +27,13 @@ std::optional<QVariantMap> cardCustomer(Database& db, const QString& address, co
 struct CardItem {
   QString year;       // 交费年度
   QString feeName;    // 费用名称
-  Money outstanding;  // 费用金额 + estimate − paid − 优惠金额 − 减免金额
-  Money lateFee;      // the shown estimate (rule D); 0 before the cut-off has passed
+  Money outstanding;  // 费用金额 + late fee − paid − 优惠金额 − 减免金额
+  // Under the days formula the estimate (rule D), 0 before the cut-off has
+  // passed; under another formula, or none, the item's stored 滞纳金.
+  Money lateFee;
 };
 // Every open item of the address in 编号 order, with the paid sum of its year
-// and fee name and the estimate from its year's cut-off date, in one statement.
+// and fee name and its late fee, in one statement.
 QList<CardItem> cardItems(Database& db, const QString& address, const QDateTime& now,
                           const LateFeeSettings& settings);
 

@@ -101,19 +101,22 @@ Money discountAmountOf(Money fee, Money ratio, const QString& rounding);
 // "优惠": every item of the customer's year takes the ratio (an opening-fee
 // item 0), its arrears move by the change of its discount, and the customer
 // row of that year takes the ratio and the discount of the last other item in
-// 编号 order (left alone when the year has only opening-fee items).
-void applyYearDiscount(Database& db, const QString& address, const QString& year, const QString& currentYear,
-                       Money ratio, const QString& rounding);
+// 编号 order (left alone when the year has only opening-fee items). Returns
+// the refusal, nothing written, of a ratio outside 0 to 1; else empty.
+[[nodiscard]] QString applyYearDiscount(Database& db, const QString& address, const QString& year,
+                                        const QString& currentYear, Money ratio, const QString& rounding);
 
 // "减免": the items of this fee name and year gain `amount` of reduction and
 // owe that much less; the customer row's 减免金额 (物业费减免 for a property
-// fee) of that year grows by it. Throws DbError, writing nothing, when the
-// customer has no such item of that year (paid meanwhile elsewhere).
-void addItemReduction(Database& db, const QString& address, const QString& year, const QString& feeName,
-                      const QString& currentYear, Money amount);
+// fee) of that year grows by it. Returns the refusal, nothing written, of an
+// amount below 0, with more than two decimals or above what an item still
+// owes (read under the lock); else empty. Throws DbError, writing nothing,
+// when the customer has no such item of that year (paid meanwhile elsewhere).
+[[nodiscard]] QString addItemReduction(Database& db, const QString& address, const QString& year,
+                                       const QString& feeName, const QString& currentYear, Money amount);
 // The same for the opening-fee items, on the customer row's 开户减免.
-void addOpeningFeeReduction(Database& db, const QString& address, const QString& year, const QString& currentYear,
-                            Money amount);
+[[nodiscard]] QString addOpeningFeeReduction(Database& db, const QString& address, const QString& year,
+                                             const QString& currentYear, Money amount);
 
 // The late fee by days overdue, stored when the window loads an item: the
 // customer row of the item's year takes it (开户滞纳金 for an opening fee),

@@ -1,28 +1,50 @@
 #include "engine/charging/charging_desk.h"
 
+#include "engine/charging/counter_amounts.h"
 #include "engine/charging/desk_rows.h"
 #include "engine/customers/fee_rules.h"
+#include "engine/discounts/discount_ratio.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/locked_write.h"
 
 // The charging window's discount and reduction buttons. Each runs in one
 // transaction under the payment lock, so it never interleaves with a payment
-// of the same items on another workstation.
+// of the same items on another workstation, and checks the items as they are
+// then: a refusal writes nothing.
 namespace hc {
 namespace {
 
+const QString kReductionCaption = u"减免金额"_qs;
+
+// A reduction waives part of what is owed: never a charge, never more than
+// the item still owes (the rest would be a refund nobody paid out).
+QString reductionRefusal(Money amount, const QList<Money>& arrears) {
+  if (amount < Money()) return kReductionCaption + u"不能小于0"_qs;
+  if (!isCounterAmount(amount)) return counterAmountRefusal(kReductionCaption, amount);
+  for (const Money owed : arrears)
+    if (amount > owed)
+      return u"减免金额%1超过了欠费金额%2，不能减免"_qs.arg(amount.toString(), owed.toString());
+  return {};
+}
+
 // Adds `amount` of reduction to the customer's items of one fee name and year,
 // and to `customerColumn` of the customer row of that year.
-void addReduction(Database& db, const QString& address, const QString& year, const QString& feeName,
-                  const QString& currentYear, Money amount, const QString& customerColumn) {
-  writeUnderLock(db, LockKey::Payment, [&] {
+QString addReduction(Database& db, const QString& address, const QString& year, const QString& feeName,
+                     const QString& currentYear, Money amount, const QString& customerColumn) {
+  return writeUnderLock(db, LockKey::Payment, [&] {
+    const QVariantMap itemKey{{u"联系地址"_qs, address}, {u"交费年度"_qs, year}, {u"费用名称"_qs, feeName}};
+    const ResultTable owed = db.select(u"select 欠费金额 from 欠费明细表 "
+                                       "where 联系地址=:联系地址 and 交费年度=:交费年度 and 费用名称=:费用名称"_qs,
+                                       itemKey);
+    QList<Money> arrears;
+    for (const QVariantList& r : owed.rows) arrears.append(moneyOf(r[0]));
+    if (const QString refused = reductionRefusal(amount, arrears); !refused.isEmpty()) return refused;
     const QString sql = u"update 欠费明细表 set 减免金额=coalesce(减免金额,0)+:减免金额, 欠费金额=coalesce(欠费金额,0)-:减免金额 "
                         "where 联系地址=:联系地址 and 交费年度=:交费年度 and 费用名称=:费用名称"_qs;
-    const int items = db.exec(sql, {{u"减免金额"_qs, amount.toVariant()},
-                                    {u"联系地址"_qs, address},
-                                    {u"交费年度"_qs, year},
-                                    {u"费用名称"_qs, feeName}});
+    QVariantMap p = itemKey;
+    p.insert(u"减免金额"_qs, amount.toVariant());
+    const int items = db.exec(sql, p);
     // Without the item the customer row must not grow either.
     if (items == 0)
       throw DbError(u"客户“%1”%2年度的%3欠费记录已不存在（可能其他工作站刚收过费），请重新加载欠费记录"_qs.arg(
@@ -36,9 +58,10 @@ void addReduction(Database& db, const QString& address, const QString& year, con
 
 }  // namespace
 
-void applyYearDiscount(Database& db, const QString& address, const QString& year, const QString& currentYear,
-                       Money ratio, const QString& rounding) {
-  writeUnderLock(db, LockKey::Payment, [&] {
+QString applyYearDiscount(Database& db, const QString& address, const QString& year, const QString& currentYear,
+                          Money ratio, const QString& rounding) {
+  if (!isDiscountRatio(ratio)) return discountRatioRefusal(u"全年优惠比例"_qs);
+  return writeUnderLock(db, LockKey::Payment, [&] {
     const ResultTable items =
         db.select(u"select 编号,费用名称,费用金额,欠费金额,优惠金额 from 欠费明细表 "
                   "where 联系地址=:联系地址 and 交费年度=:交费年度 order by 编号"_qs,
@@ -71,15 +94,15 @@ void applyYearDiscount(Database& db, const QString& address, const QString& year
   });
 }
 
-void addItemReduction(Database& db, const QString& address, const QString& year, const QString& feeName,
-                      const QString& currentYear, Money amount) {
+QString addItemReduction(Database& db, const QString& address, const QString& year, const QString& feeName,
+                         const QString& currentYear, Money amount) {
   const QString column = feeName == fee_names::kProperty ? u"物业费减免"_qs : u"减免金额"_qs;
-  addReduction(db, address, year, feeName, currentYear, amount, column);
+  return addReduction(db, address, year, feeName, currentYear, amount, column);
 }
 
-void addOpeningFeeReduction(Database& db, const QString& address, const QString& year, const QString& currentYear,
-                            Money amount) {
-  addReduction(db, address, year, fee_names::kOpening, currentYear, amount, u"开户减免"_qs);
+QString addOpeningFeeReduction(Database& db, const QString& address, const QString& year,
+                               const QString& currentYear, Money amount) {
+  return addReduction(db, address, year, fee_names::kOpening, currentYear, amount, u"开户减免"_qs);
 }
 
 }  // namespace hc

@@ -1,6 +1,8 @@
 #include "engine/charging/charging_desk.h"
 
+#include "engine/charging/accrual_marks.h"
 #include "engine/charging/desk_rows.h"
+#include "engine/charging/settled_items.h"
 #include "engine/core/run_log.h"
 #include "engine/customers/item_adjustments.h"
 #include "engine/customers/fee_rules.h"
@@ -59,6 +61,7 @@ LateFeeRefresh refreshOnTheFlyLateFee(Database& db, const DeskItem& item, const 
     updateCustomerYearRow(db, customer, column + u"=:滞纳金"_qs, {{u"滞纳金"_qs, update.lateFee.toVariant()}});
     if (update.arrears.isZero()) {
       execOnItem(db, u"delete from 欠费明细表 where 编号=:编号 and 联系地址=:联系地址"_qs, {}, *stored);
+      keepSettledItem(db, *stored, update.lateFee);
       clearFlagsOfSettledItem(db, *stored, customer);
       result.itemRemoved = true;
     } else {
@@ -83,14 +86,16 @@ std::optional<LateFeeUpdate> accrueLateFeeOnChoice(Database& db, const DeskItem&
     result.reset();
     const std::optional<DeskItem> stored = openItem(db, item.address, item.number);
     if (!stored) return QString();
+    const std::optional<Money> ownBase = ownAccrualBase(db, stored->number, stored->arrears, stored->lateFee);
     const std::optional<LateFeeUpdate> update = accruedLateFee(
-        {stored->lateFee, stored->arrears, stored->lastCollected, lastPayment}, cutoff, now, settings);
+        {stored->lateFee, stored->arrears, stored->lastCollected, lastPayment, ownBase}, cutoff, now, settings);
     if (!update) return QString();
     const Money increment = update->lateFee - stored->lateFee;
     if (increment.isZero()) return QString();
     execOnItem(db, u"update 欠费明细表 set 滞纳金=coalesce(滞纳金,0)+:增量, 欠费金额=:新欠费 "
                    "where 编号=:编号 and 联系地址=:联系地址"_qs,
                {{u"增量"_qs, increment.toVariant()}, {u"新欠费"_qs, update->arrears.toVariant()}}, *stored);
+    rememberAccrual(db, stored->number, ownBase.value_or(stored->arrears), *update);
     if (update->arrears < Money()) xie_rizhi(db, u"产生负数2"_qs, u"地址："_qs + stored->address);
     result = update;
     return QString();

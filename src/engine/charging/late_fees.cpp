@@ -81,7 +81,7 @@ std::optional<LateFeeUpdate> accruedLateFee(const AccruingItem& item, const std:
   const QDate reference = item.lastPayment && *item.lastPayment > *cutoff ? *item.lastPayment : *cutoff;
   const int days = daysOverdue(reference, now);
   if (days <= 0) return std::nullopt;
-  const Money base = item.arrears - item.lateFee + item.lastCollected;
+  const Money base = item.ownAccrualBase.value_or(item.arrears);
   const Money accrued = percentOf(timesDays(base, days), settings);
   const Money lateFee = roundLateFee(accrued > Money() ? item.lastCollected + accrued : item.lastCollected, settings);
   return LateFeeUpdate{lateFee, item.arrears + (lateFee - item.lateFee)};

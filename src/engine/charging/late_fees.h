@@ -66,14 +66,17 @@ struct AccruingItem {
   Money arrears;              // A0, stored 欠费金额
   Money lastCollected;        // K, 上次收取滞纳金
   std::optional<QDate> lastPayment;  // the customer's 最后缴纳日期
+  // The arrears this rule counted on when L0 is still the late fee it left
+  // itself; nullopt when L0 came from elsewhere (rule A, a payment, an import).
+  std::optional<Money> ownAccrualBase;
 };
 
 // Rule B: days count from the later of the last payment and the cut-off date;
 // L = K + D × base × P / 100, by the late-fee rounding, and the arrears move by
-// L − L0. The base is the arrears without the late fee accrued since the last
-// collection (A0 − L0 + K), so choosing the same customer again on the same
-// day charges nothing more. Nothing changes (nullopt) when D ≤ 0 or the year
-// has no cut-off date.
+// L − L0. The base is A0, or, when L0 is this rule's own, the arrears it
+// counted on then: choosing the same customer again charges no late fee on
+// late fee, and nothing more on the same day. Nothing changes (nullopt) when
+// D ≤ 0 or the year has no cut-off date.
 std::optional<LateFeeUpdate> accruedLateFee(const AccruingItem& item, const std::optional<QDate>& cutoff,
                                             const QDateTime& now, const LateFeeSettings& settings);
 

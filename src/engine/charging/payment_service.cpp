@@ -1,8 +1,10 @@
 #include "engine/charging/payment_service.h"
 
 #include <QVariantMap>
+#include <utility>
 #include <variant>
 
+#include "engine/charging/counter_amounts.h"
 #include "engine/charging/takings_rules.h"
 #include "engine/core/current_year_guard.h"
 #include "engine/core/run_log.h"
@@ -27,13 +29,24 @@ std::variant<Money, QString> readAmount(const PaymentRequest& r) {
   const QString fillIn = u"请填写收费金额！！"_qs;
   Money amount;
   if (r.split) {
-    amount = r.split->total();
+    const PaymentSplit& p = *r.split;
+    for (const auto& [caption, part] : {std::pair{u"现金支付"_qs, p.cash}, std::pair{u"银行卡支付"_qs, p.bankCard},
+                                        std::pair{u"转账支付"_qs, p.transfer}, std::pair{u"汇款支付"_qs, p.remittance},
+                                        std::pair{u"支票支付"_qs, p.cheque}})
+      if (!isCounterAmount(part)) return counterAmountRefusal(caption, part);
+    amount = p.total();
     if (amount > r.shownArrears && r.shownArrears >= Money()) return u"交费金额不能大于欠费金额"_qs;
   } else {
     const std::optional<Money> typed = Money::parse(r.amountText);
     if (!typed) return fillIn;
     amount = *typed;
+    if (!isCounterAmount(amount)) return counterAmountRefusal(u"交费金额"_qs, amount);
   }
+  // A credit is given back only when the clerk types a negative amount: a
+  // payment against it would book the whole credit as a refund unasked.
+  if (amount > Money() && r.shownArrears < Money())
+    return u"该欠费记录的欠费金额为%1（已多收），不能再收费；如需退还多收的款项，请输入负数的交费金额"_qs.arg(
+        r.shownArrears.toString());
   // A negative amount only gives back a negative balance.
   const bool accepted = amount > Money() || (amount < Money() && r.shownArrears < Money());
   if (!accepted) return fillIn;

@@ -95,9 +95,9 @@ std::optional<QString> paymentRefusal(Database& db, const PaymentRequest& reques
 // Takes one payment against one fee item (确定 of the charging window).
 //
 // The checks run first and in this order: the charge date's takings are not
-// closed, the charge date is today or tomorrow, the amount is money above 0 (a
-// negative amount only against a negative balance), an item of this customer
-// is chosen. Then one transaction under the payment lock re-checks the closed
+// closed, the charge date is today or tomorrow, the amount is money above 0
+// with two decimals at most (a negative amount only against a negative
+// balance, which a positive one never pays), an item of this customer is chosen. Then one transaction under the payment lock re-checks the closed
 // day, re-reads the item by number and address and refuses as Stale when its
 // arrears differ from the shown ones, draws the next serial number, writes the
 // payment row, lowers or removes the item, raises the customer's paid total,

@@ -137,6 +137,19 @@ QList<TableDef> buildTables() {
              money(u"已缴费用"), money(u"开户减免"), money(u"滞纳金"), money(u"开户滞纳金"), date(u"最后缴纳日期"),
              money(u"开户费"), money(u"应收停供费"), text(u"是否欠费"), text(u"是否欠开户费", 10)},
             {index(u"新年度前客户资料_年度", {u"年度"_qs, u"Id"_qs})}});
+  // The late fee that accrues on choosing a customer (rule B), per item: the
+  // arrears it counts on and what it left, so choosing again recognises its
+  // own late fee and does not charge late fee on it.
+  t.append({u"滞纳金计提记录"_qs, M,
+            {integer(u"欠费编号"), money(u"计提基数"), money(u"计提后欠费"), money(u"计提后滞纳金")},
+            {uniqueIndex(u"滞纳金计提记录_欠费", {u"欠费编号"_qs})}});
+  // An item that its recomputed late fee settled without a payment: its last
+  // figures, which no payment row carries, for an undo that brings it back.
+  // 流水号2 is the item's last standing payment then (0: none).
+  t.append({u"结清欠费记录"_qs, M,
+            {text(u"联系地址", 255), text(u"交费年度", 10), text(u"费用名称"), money(u"减免金额"), money(u"优惠金额"),
+             money(u"优惠比例"), money(u"滞纳金"), integer(u"流水号2")},
+            {uniqueIndex(u"结清欠费记录_项目", {u"联系地址"_qs, u"交费年度"_qs, u"费用名称"_qs})}});
   t.append({u"面积变更记录"_qs, M,
             {text(u"姓名"), text(u"联系地址", 255), money(u"变更前面积"), money(u"变更后面积"), money(u"变更面积"),
              text(u"变更年度", 10), dateTime(u"变更日期"), text(u"备注", 255), key(u"Id")},

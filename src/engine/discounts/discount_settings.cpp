@@ -1,5 +1,6 @@
 #include "engine/discounts/discount_settings.h"
 
+#include "engine/discounts/discount_ratio.h"
 #include "platform/db/database.h"
 #include "platform/db/iso_date.h"
 
@@ -12,8 +13,7 @@ ResultTable discountSettingRows(Database& db) {
 QString addDiscountSetting(Database& db, const DiscountSettingInput& input) {
   if (input.customerType.trimmed().isEmpty()) return u"请选择客户类型"_qs;
   const std::optional<Money> ratio = Money::parse(input.ratioText);
-  if (!ratio || *ratio < Money() || *ratio > Money::fromInteger(1))
-    return u"优惠比率必须是0到1之间的小数，例如输入0.03就是优惠3%"_qs;
+  if (!ratio || !isDiscountRatio(*ratio)) return discountRatioRefusal(u"优惠比率"_qs);
   if (!input.cutoff.isValid()) return u"请选择截止日期"_qs;
   db.exec(u"insert into 优惠设置 (客户类型,优惠比率,截止日期) values (:客户类型,:优惠比率,:截止日期)"_qs,
           {{u"客户类型"_qs, input.customerType.trimmed()},

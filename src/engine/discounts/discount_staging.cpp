@@ -3,6 +3,7 @@
 
 #include "engine/discounts/discount_import.h"
 #include "engine/discounts/discount_layout.h"
+#include "engine/discounts/discount_ratio.h"
 #include "engine/imports/staged_import.h"
 #include "platform/db/database.h"
 #include "platform/db/locked_write.h"
@@ -29,7 +30,7 @@ std::optional<Money> amountCell(const QString& text, bool ratio) {
   if (text.isEmpty()) return Money();
   const std::optional<Money> m = Money::parse(text);
   if (!m || *m < Money()) return std::nullopt;
-  if (ratio && *m > Money::fromInteger(1)) return std::nullopt;
+  if (ratio && !isDiscountRatio(*m)) return std::nullopt;
   return m;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/charging/charging_desk.h"
 #include "engine/charging/payment_service.h"
 #include "engine/core/current_year_guard.h"
+#include "engine/charging/settled_items.h"
 #include "engine/core/run_log.h"
 #include "engine/customers/fee_rules.h"
 #include "platform/db/advisory_lock.h"
@@ -45,18 +46,27 @@ Money money(const PaymentRow& r, const char16_t* column) {
   return Money::fromRaw(r.value(QString::fromUtf16(column)).toLongLong());  // an empty amount counts as 0
 }
 
-// The payment that settled the item: a later standing payment of it, else
-// this one. Its reduction, discount and late fee are the item's last ones; an
-// earlier part payment only shows what they were then.
+// The item's last figures: those of a later standing payment of it, else of
+// this one; an earlier part payment only shows what they were then. When the
+// recomputed late fee settled the item after that payment, the figures it kept
+// then are the last ones.
 PaymentRow settlingPayment(Database& db, const PaymentRow& r) {
   const ResultTable later = db.select(
-      u"select 减免金额,优惠金额,优惠比例,滞纳罚金 from 交费明细表 where 联系地址=:联系地址 and 交费年度=:交费年度 "
+      u"select 减免金额,优惠金额,优惠比例,滞纳罚金,流水号2 from 交费明细表 where 联系地址=:联系地址 and 交费年度=:交费年度 "
       "and 费用名称=:费用名称 and 流水号2>:流水号2 and "_qs + kNotMarked + u" order by 流水号2 desc limit 1"_qs,
       {{u"联系地址"_qs, r[u"联系地址"_qs]}, {u"交费年度"_qs, r[u"交费年度"_qs]}, {u"费用名称"_qs, r[u"费用名称"_qs]},
        {u"流水号2"_qs, r[u"流水号2"_qs]}});
-  if (later.rows.isEmpty()) return r;
-  PaymentRow row;
-  for (int i = 0; i < later.columns.size(); ++i) row.insert(later.columns[i], later.rows[0][i]);
+  PaymentRow row = r;
+  if (!later.rows.isEmpty())
+    for (int i = 0; i < later.columns.size(); ++i) row.insert(later.columns[i], later.rows[0][i]);
+  const std::optional<SettledFigures> kept = settledFigures(db, text(r, u"联系地址"), text(r, u"交费年度"),
+                                                            text(r, u"费用名称"), row[u"流水号2"_qs].toLongLong());
+  if (kept) {
+    row.insert(u"减免金额"_qs, kept->reduction.toVariant());
+    row.insert(u"优惠金额"_qs, kept->discount.toVariant());
+    row.insert(u"优惠比例"_qs, kept->discountRatio.toVariant());
+    row.insert(u"滞纳罚金"_qs, kept->lateFee.toVariant());
+  }
   return row;
 }
 
@@ -86,6 +96,7 @@ void restoreItem(Database& db, const PaymentRow& r) {
           ":小区名称,:客户类型,:交费年度,:费用名称,:费用金额,:欠费金额,:供热面积,:供热标准,:滞纳金,:滞纳金,:减免金额,"
           ":优惠金额,:优惠比例)"_qs,
           p);
+  forgetSettledItem(db, text(r, u"联系地址"), text(r, u"交费年度"), text(r, u"费用名称"));
 }
 
 // The customer row of the payment's year loses what the payment added, owes

@@ -3,6 +3,7 @@
 
 #include "engine/charging/takings_rules.h"
 #include "engine/charging/amount_in_capitals.h"
+#include "engine/charging/counter_amounts.h"
 #include "engine/charging/charging_desk.h"
 #include "engine/charging/payment_service.h"
 #include "platform/db/advisory_lock.h"
@@ -30,6 +31,7 @@ std::optional<QString> checkRequest(Database& db, const PrepaymentRequest& r, co
   if (r.address.trimmed().isEmpty()) return u"联系地址不能为空"_qs;
   const std::optional<Money> typed = Money::parse(r.amountText);
   if (!typed || *typed <= Money()) return u"预收费用必须是大于0的金额，例如 1000 或 1000.50"_qs;
+  if (!isCounterAmount(*typed)) return counterAmountRefusal(u"预收费用"_qs, *typed);
   // The receipt must be able to print what is recorded.
   if (!capitalDigits(*typed)) return kCapitalDigitsLimitMessage;
   if (auto closed = closedDayRefusal(db, r.chargeDate)) return closed;

@@ -113,6 +113,8 @@ class TFshoufei : public QDialog {
   // Adjustments and amounts (shoufei_adjust.cpp).
   // Whether an item is being charged; says what to do when not.
   bool itemChosen();
+  // Whether the engine took an adjustment; shows its refusal when not.
+  bool adjusted(const QString& refusal);
   // Shows the item being charged again as stored, the grid listing only it or all items.
   void reloadChargedItem(bool onlyThisItem);
   void amountsEdited();

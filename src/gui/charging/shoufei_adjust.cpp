@@ -24,6 +24,12 @@ bool TFshoufei::itemChosen() {
   return false;
 }
 
+bool TFshoufei::adjusted(const QString& refusal) {
+  if (refusal.isEmpty()) return true;
+  Prompt::current().warning(this, refusal);
+  return false;
+}
+
 void TFshoufei::reloadChargedItem(bool onlyThisItem) {
   const qint64 number = item_->number;
   showItems(onlyThisItem ? std::optional<qint64>(number) : std::nullopt);
@@ -62,7 +68,7 @@ void TFshoufei::Button4Click() {
   }
   showErrors(this, [&] {
     const Session& s = session();
-    applyYearDiscount(db_, address_, item_->year, s.dangqian_niandu, *ratio, s.jisuan_jingdu);
+    if (!adjusted(applyYearDiscount(db_, address_, item_->year, s.dangqian_niandu, *ratio, s.jisuan_jingdu))) return;
     reloadChargedItem(true);
   });
 }
@@ -76,7 +82,8 @@ void TFshoufei::Button5Click() {
     return;
   }
   showErrors(this, [&] {
-    addItemReduction(db_, address_, item_->year, item_->feeName, session().dangqian_niandu, *amount);
+    if (!adjusted(addItemReduction(db_, address_, item_->year, item_->feeName, session().dangqian_niandu, *amount)))
+      return;
     reloadChargedItem(true);
     if (!item_) return;
     (item_->isOpeningFee() ? Edit37 : Edit26)->setText(item_->reduction.toString());
@@ -94,7 +101,7 @@ void TFshoufei::Button6Click() {
   }
   showErrors(this, [&] {
     const QString year = item_->year;
-    addOpeningFeeReduction(db_, address_, year, session().dangqian_niandu, *amount);
+    if (!adjusted(addOpeningFeeReduction(db_, address_, year, session().dangqian_niandu, *amount))) return;
     reloadChargedItem(true);
     // The opening fee's reduction so far, whichever item is being charged.
     if (item_ && item_->isOpeningFee())

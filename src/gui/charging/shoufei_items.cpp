@@ -162,7 +162,10 @@ void TFshoufei::loadItem(DeskItem item, LoadedBy by) {
   if (item.isOpeningFee()) ratio = Money();
   if (item.year == s.dangqian_niandu && !item.isOpeningFee()) {
     ratio = discountSettingRatio(db_, customer_.customerType, dp1->date());
-    applyYearDiscount(db_, address_, item.year, s.dangqian_niandu, ratio, s.jisuan_jingdu);
+    // A setting stored before ratios were checked is named rather than applied.
+    if (const QString refused = applyYearDiscount(db_, address_, item.year, s.dangqian_niandu, ratio, s.jisuan_jingdu);
+        !refused.isEmpty())
+      Prompt::current().warning(this, refused);
     const std::optional<DeskItem> discounted = openItem(db_, address_, item.number);
     if (!discounted) {
       forgetItem();

@@ -41,6 +41,8 @@ class DataInitialisationTest : public SchemaTest {
         u"insert into 新年度前客户资料 (年度, Id, 已缴费用) values ('2026', 1, 100)"_qs,
         u"insert into 每日结账记录 (结账日期) values ('2026-11-02')"_qs,
         u"insert into 流水号计数 (计数名称, 已用流水号) values ('交费明细表', 7)"_qs,
+        u"insert into 滞纳金计提记录 (欠费编号, 计提基数, 计提后欠费, 计提后滞纳金) values (1, 10000, 10050, 50)"_qs,
+        u"insert into 结清欠费记录 (联系地址, 交费年度, 费用名称, 流水号2) values ('一区1', '2026', '物业费', 0)"_qs,
         u"insert into 收费临时表 (联系地址, 操作人, 已生成) values ('一区1', 'admin', 1)"_qs,
         u"insert into 欠费临时表 (联系地址, 欠费年度, 操作人, 已生成) values ('一区1', '2025', 'admin', 1)"_qs,
         u"insert into 优惠减免临时表 (联系地址, 减免年度, 操作人) values ('一区1', '2026', 'admin')"_qs,

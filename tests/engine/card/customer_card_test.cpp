@@ -80,6 +80,27 @@ TEST_P(CustomerCardTest, ItemsOfEveryYearWithEstimateLessWhatWasPaidAndGranted) 
   EXPECT_TRUE(cardItems(db(), u"无此地址"_qs, now, settings).isEmpty());
 }
 
+TEST_P(CustomerCardTest, OnlyTheDaysFormulaIsEstimatedOtherwiseTheStoredLateFeeIsShown) {
+  db().exec(u"insert into 收费年度 (收费年度, 收费截止日期) values ('2022', '2022-12-31')"_qs);
+  addItem(kZhang, u"2022"_qs, u"供暖年费"_qs, 20000000);  // 2,000
+  // The batch run charged 3 % of the annual fee once: 60.
+  db().exec(u"update 欠费明细表 set 滞纳金=600000, 欠费金额=20600000 where 联系地址=:地址"_qs, {{u"地址"_qs, kZhang}});
+  const QDateTime sixtyDaysLate(QDate(2023, 3, 1), QTime(9, 0));
+  struct Case { QString formula; const char* percent; const char* lateFee; const char* outstanding; };
+  for (const Case& c : {Case{late_fee_formulas::kAnnualPercent, "3", "60", "2060"},
+                        Case{QString(), "0", "60", "2060"},  // no late fees any more: what was charged stays
+                        Case{late_fee_formulas::kDaysTimesPercent, "0.1", "120", "2120"}}) {  // the estimate: 2000 × 0.1 % × 60
+    SCOPED_TRACE(c.formula.toStdString());
+    LateFeeSettings settings;
+    settings.zhinajin_gongshi = c.formula;
+    settings.zhinajin_baifenbi = Money::fromText(QString::fromUtf8(c.percent));
+    const QList<CardItem> items = cardItems(db(), kZhang, sixtyDaysLate, settings);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].lateFee, Money::fromText(QString::fromUtf8(c.lateFee)));
+    EXPECT_EQ(items[0].outstanding, Money::fromText(QString::fromUtf8(c.outstanding)));
+  }
+}
+
 TEST_P(CustomerCardTest, PaymentsOfTheAddressOnly) {
   addPayment(kZhang, u"2025"_qs, u"供暖年费"_qs, 400000, 11);
   addPayment(kZhang, u"2026"_qs, u"物业费"_qs, 70000, 12);

@@ -13,7 +13,7 @@ using test::m;
 class DeskAdjustmentsTest : public test::DeskTest {
  protected:
   void discount(const QString& year, const char* ratio) {
-    applyYearDiscount(db(), kAddress, year, kCurrent, m(ratio), u"取整"_qs);
+    EXPECT_EQ(applyYearDiscount(db(), kAddress, year, kCurrent, m(ratio), u"取整"_qs), QString());
   }
 };
 
@@ -86,8 +86,9 @@ TEST_P(DeskAdjustmentsTest, ReductionLowersTheItemsAndRaisesTheCustomersColumn) 
     const qint64 number = addItem(c.year, c.feeName, "300");
     const qint64 otherFee = addItem(c.year, u"停供费"_qs, "100");
     const Money before = money(customer(c.year), c.customerColumn);
-    if (c.openingButton) addOpeningFeeReduction(db(), kAddress, c.year, kCurrent, m("50"));
-    else addItemReduction(db(), kAddress, c.year, c.feeName, kCurrent, m("50"));
+    const QString refused = c.openingButton ? addOpeningFeeReduction(db(), kAddress, c.year, kCurrent, m("50"))
+                                            : addItemReduction(db(), kAddress, c.year, c.feeName, kCurrent, m("50"));
+    EXPECT_EQ(refused, QString());
     EXPECT_EQ(money(item(number), u"欠费金额"), m("250"));
     EXPECT_EQ(money(item(number), u"减免金额"), m("50"));
     EXPECT_EQ(money(item(otherFee), u"欠费金额"), m("100"));
@@ -105,9 +106,54 @@ TEST_P(DeskAdjustmentsTest, ReductionLowersTheItemsAndRaisesTheCustomersColumn) 
 TEST_P(DeskAdjustmentsTest, ReductionOfAnItemPaidMeanwhileWritesNothing) {
   addItem(kCurrent, u"开户费"_qs, "300");
   const QStringList before = everything();
-  EXPECT_THROW(addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("50")), DbError);
-  EXPECT_THROW(addOpeningFeeReduction(db(), kAddress, kArchived, kCurrent, m("50")), DbError);
+  EXPECT_THROW((void)addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("50")), DbError);
+  EXPECT_THROW((void)addOpeningFeeReduction(db(), kAddress, kArchived, kCurrent, m("50")), DbError);
   EXPECT_EQ(everything(), before);
+}
+
+TEST_P(DeskAdjustmentsTest, RatioOutsideZeroToOneAndReductionBeyondTheArrearsAreRefused) {
+  const qint64 heating = addItem(kCurrent, u"供暖年费"_qs, "2000");
+  const qint64 opening = addItem(kCurrent, u"开户费"_qs, "300", "200");  // 100 paid already
+  const QString ratioRule = u"全年优惠比例必须是0到1之间的小数，例如输入0.03就是优惠3%"_qs;
+  struct Case {
+    const char* name;
+    std::function<QString()> adjust;
+    QString refusal;
+  };
+  const QList<Case> cases{
+      {"ratio 3 meant as 3 %", [&] { return applyYearDiscount(db(), kAddress, kCurrent, kCurrent, m("3"), u"取整"_qs); },
+       ratioRule},
+      {"ratio -0.1, a surcharge",
+       [&] { return applyYearDiscount(db(), kAddress, kCurrent, kCurrent, m("-0.1"), u"取整"_qs); }, ratioRule},
+      {"reduction raising arrears",
+       [&] { return addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("-500")); },
+       u"减免金额不能小于0"_qs},
+      {"reduction beyond the arrears",
+       [&] { return addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("5000")); },
+       u"减免金额5000超过了欠费金额2000，不能减免"_qs},
+      {"reduction below a fen",
+       [&] { return addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("0.001")); },
+       u"减免金额“0.001”最多只能有两位小数（精确到分）"_qs},
+      // The opening fee owes 200 as stored, whatever its fee was.
+      {"opening-fee reduction beyond what is still owed",
+       [&] { return addOpeningFeeReduction(db(), kAddress, kCurrent, kCurrent, m("200.01")); },
+       u"减免金额200.01超过了欠费金额200，不能减免"_qs},
+  };
+  const QStringList before = everything();
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.adjust(), c.refusal) << c.name;
+    EXPECT_EQ(everything(), before) << c.name;
+  }
+
+  // The bounds themselves are taken: the whole fee as discount, the rest waived.
+  discount(kCurrent, "1");
+  EXPECT_EQ(money(item(heating), u"欠费金额"), Money());
+  EXPECT_EQ(addOpeningFeeReduction(db(), kAddress, kCurrent, kCurrent, m("200")), QString());
+  EXPECT_EQ(money(item(opening), u"欠费金额"), Money());
+  EXPECT_EQ(money(customer(kCurrent), u"开户减免"), m("200"));
+  // Nothing is left to waive.
+  EXPECT_EQ(addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("0.01")),
+            u"减免金额0.01超过了欠费金额0，不能减免"_qs);
 }
 
 TEST_P(DeskAdjustmentsTest, FailureAfterTheItemsRollsThemBack) {
@@ -119,7 +165,7 @@ TEST_P(DeskAdjustmentsTest, FailureAfterTheItemsRollsThemBack) {
   const auto before = items();
   const std::function<void()> writes[] = {
       [&] { discount(kCurrent, "0.03"); },
-      [&] { addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("50")); },
+      [&] { (void)addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("50")); },
   };
   for (const auto& write : writes) {
     EXPECT_THROW(write(), DbError);

@@ -179,7 +179,7 @@ TEST_P(DeskLateFeesTest, AccrualStoresTheIncrementOnce) {
 }
 
 TEST_P(DeskLateFeesTest, AccrualLeavingNegativeArrearsIsLogged) {
-  // Base −100 − 0 + 20 accrues nothing; the late fee returns to the collected 20.
+  // Arrears of −100 accrue nothing; the late fee returns to the collected 20.
   const qint64 number = addItem(kCurrent, u"供暖年费"_qs, "2000", "-100");
   setItem(number, "0", "20");
   const std::optional<LateFeeUpdate> out = accrue(number, kTenDaysLate);
@@ -188,6 +188,37 @@ TEST_P(DeskLateFeesTest, AccrualLeavingNegativeArrearsIsLogged) {
   EXPECT_EQ(out->arrears, m("-80"));
   EXPECT_EQ(money(item(number), u"欠费金额"), m("-80"));
   EXPECT_EQ(logged(u"产生负数2"_qs, u"地址："_qs + kAddress), 1);
+}
+
+TEST_P(DeskLateFeesTest, AccrualCountsOnTheArrearsNotOnTheLateFeeItLeftItself) {
+  LateFeeSettings fen = byDays();
+  fen.jisuan_jingdu = u"角分"_qs;
+  // Rule A left a late fee of 10 on arrears of 1000.
+  const qint64 number = addItem(kCurrent, u"供暖年费"_qs, "990", "1000");
+  setItem(number, "10", "0");
+  const std::optional<LateFeeUpdate> first = accrue(number, kTenDaysLate, std::nullopt, fen);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->lateFee, m("5"));  // 10 days × 1000 × 0.05 %
+  EXPECT_EQ(first->arrears, m("995"));
+  EXPECT_EQ(money(item(number), u"滞纳金"), m("5"));
+  EXPECT_EQ(money(item(number), u"欠费金额"), m("995"));
+
+  const QStringList stored = everything();
+  EXPECT_FALSE(accrue(number, kTenDaysLate.addSecs(3600), std::nullopt, fen)) << "chosen again the same day";
+  EXPECT_EQ(everything(), stored);
+  const std::optional<LateFeeUpdate> nextDay = accrue(number, kTenDaysLate.addDays(1), std::nullopt, fen);
+  ASSERT_TRUE(nextDay);
+  EXPECT_EQ(nextDay->lateFee, m("5.5"));  // 11 days × 1000, not × 995
+  EXPECT_EQ(nextDay->arrears, m("995.5"));
+
+  // A part payment collects the late fee shown: from then on the arrears left are the base.
+  db().exec(u"update 欠费明细表 set 欠费金额=:x, 上次收取滞纳金=:k where 编号=:n"_qs,
+            {{u"x"_qs, m("500").toVariant()}, {u"k"_qs, m("5.5").toVariant()}, {u"n"_qs, number}});
+  const QDate paidOn = kTenDaysLate.date().addDays(1);
+  const std::optional<LateFeeUpdate> afterPayment = accrue(number, kTenDaysLate.addDays(11), paidOn, fen);
+  ASSERT_TRUE(afterPayment);
+  EXPECT_EQ(afterPayment->lateFee, m("8"));  // 5.5 + 10 days × 500 × 0.05 %
+  EXPECT_EQ(afterPayment->arrears, m("502.5"));
 }
 
 HC_ON_BOTH_ENGINES(DeskLateFeesTest);

@@ -21,7 +21,6 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <map>
-#include <set>
 #include <tuple>
 
 #include "engine/charging/charging_desk.h"
@@ -152,10 +151,6 @@ class CustomerYearInvariantTest : public test::DeskTest {
         db().select(u"select 编号,coalesce(红字反冲,''),联系地址,交费年度,费用名称 from 交费明细表 order by 编号"_qs);
     if (rows.rows.isEmpty()) return u"no payment to undo"_qs;
     const QVariantList& row = rows.rows[rng_.bounded(rows.rows.size())];
-    // An item the late fee settled keeps its last reduction and discount on no
-    // payment row, so an undo cannot bring them back; left out here.
-    if (settledByLateFee_.count({row[2].toString(), row[3].toString(), row[4].toString()}))
-      return u"skipped undo of a payment of an item the late fee settled"_qs;
     const qint64 number = row[0].toLongLong();
     const bool marked = !row[1].toString().isEmpty();
     const UndoSession s{u"admin"_qs, kCurrent, today_};
@@ -175,7 +170,7 @@ class CustomerYearInvariantTest : public test::DeskTest {
     static const QString roundings[] = {u"取整"_qs, u"四舍五入"_qs, u"角"_qs, u"角分"_qs};
     const Money ratio = m(ratios[rng_.bounded(6)]);
     const QString rounding = roundings[rng_.bounded(4)];
-    applyYearDiscount(db(), a, year, kCurrent, ratio, rounding);
+    EXPECT_EQ(applyYearDiscount(db(), a, year, kCurrent, ratio, rounding), QString());
     return u"discount %1 %2 ratio %3 %4"_qs.arg(a, year, ratio.toString(), rounding);
   }
 
@@ -185,12 +180,14 @@ class CustomerYearInvariantTest : public test::DeskTest {
     // Now and then the rest is waived: the item stays open at 0.
     const bool rest = rng_.bounded(4) == 0 && item->arrears > Money();
     const Money amount = rest ? item->arrears : cents(100 + rng_.bounded(20000));
-    if (item->isOpeningFee())
-      addOpeningFeeReduction(db(), item->address, item->year, kCurrent, amount);
-    else
-      addItemReduction(db(), item->address, item->year, item->feeName, kCurrent, amount);
-    return u"reduce item %1 (%2 %3) by %4"_qs.arg(QString::number(item->number), item->address + u' ' + item->year, item->feeName,
-                                                   amount.toString());
+    const QString refused = item->isOpeningFee()
+                                ? addOpeningFeeReduction(db(), item->address, item->year, kCurrent, amount)
+                                : addItemReduction(db(), item->address, item->year, item->feeName, kCurrent, amount);
+    // More than the item owes is refused, nothing written.
+    EXPECT_EQ(refused.isEmpty(), amount <= item->arrears) << refused.toStdString();
+    return u"reduce item %1 (%2 %3) by %4: %5"_qs.arg(QString::number(item->number), item->address + u' ' + item->year,
+                                                       item->feeName, amount.toString(),
+                                                       refused.isEmpty() ? u"done"_qs : refused);
   }
 
   // Rule C over a whole year, at a percentage that changes between runs.
@@ -214,10 +211,7 @@ class CustomerYearInvariantTest : public test::DeskTest {
     const LateFeeRefresh out =
         refreshOnTheFlyLateFee(db(), *item, shown, cutoffOf(item->year), now(), LateFeeSettings::fromSession(session()),
                                kCurrent, u"产生负数4"_qs, item->address);
-    if (out.itemRemoved) {
-      model_[{item->address, item->year, item->feeName}].lateFee = out.lateFee;
-      settledByLateFee_.insert({item->address, item->year, item->feeName});
-    }
+    if (out.itemRemoved) model_[{item->address, item->year, item->feeName}].lateFee = out.lateFee;
     return u"rule A item %1 (%2 %3): late fee %4%5"_qs.arg(QString::number(item->number), item->address + u' ' + item->year, item->feeName,
                                                            out.lateFee.toString(),
                                                            out.itemRemoved ? u", item settled"_qs : QString());
@@ -346,7 +340,6 @@ class CustomerYearInvariantTest : public test::DeskTest {
                   std::to_string(seed) + ")"));
     rng_.seed(seed);
     model_.clear();
-    settledByLateFee_.clear();
     db().exec(u"delete from 欠费明细表"_qs);
     db().exec(u"delete from 交费明细表"_qs);
     generateCompany();
@@ -373,7 +366,6 @@ class CustomerYearInvariantTest : public test::DeskTest {
   QRandomGenerator rng_;
   QDate today_ = kFirstDay;
   std::map<ItemKey, ItemModel> model_;
-  std::set<ItemKey> settledByLateFee_;
 };
 
 TEST_P(CustomerYearInvariantTest, EveryCustomerYearAddsUpAfterEveryOperation) {

@@ -73,9 +73,9 @@ TEST(LateFeeRules, AccrualCountsFromTheLaterOfLastPaymentAndCutoff) {
     EXPECT_EQ(u->lateFee, m(*c.lateFee));
     EXPECT_EQ(u->arrears, m(*c.arrears));
 
-    // Choosing the customer again the same day charges nothing more.
-    const auto again = accruedLateFee({u->lateFee, u->arrears, item.lastCollected, item.lastPayment}, kCutoff,
-                                      c.now, settings("角分"));
+    // Choosing the customer again the same day, on its own late fee, charges nothing more.
+    const auto again = accruedLateFee({u->lateFee, u->arrears, item.lastCollected, item.lastPayment, item.arrears},
+                                      kCutoff, c.now, settings("角分"));
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->lateFee, u->lateFee);
     EXPECT_EQ(again->arrears, u->arrears);
@@ -87,6 +87,26 @@ TEST(LateFeeRules, AccrualCountsFromTheLaterOfLastPaymentAndCutoff) {
   EXPECT_EQ(whole->lateFee, m("25"));
   EXPECT_EQ(whole->arrears, m("1004.6"));
   EXPECT_EQ(accruedLateFee(base, std::nullopt, at(2024, 6, 1), settings("取整")), std::nullopt);
+}
+
+TEST(LateFeeRules, AccrualCountsOnTheArrearsAsStoredUnlessTheLateFeeIsItsOwn) {
+  // Rule A left 10 on arrears of 1000; 10 days late at 0.05 %: 10 × 1000 × 0.05 / 100 = 5.
+  const AccruingItem byRuleA{m("10"), m("1000"), Money(), std::nullopt};
+  const auto first = accruedLateFee(byRuleA, kCutoff, at(2024, 1, 10, 12), settings("角分"));
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->lateFee, m("5"));
+  EXPECT_EQ(first->arrears, m("995"));  // 1000 + (5 − 10)
+  // Its own 5 on 995 counts on the 1000 it counted on: nothing more the same day,
+  // 5.5 a day later, never late fee on late fee.
+  const AccruingItem own{first->lateFee, first->arrears, Money(), std::nullopt, m("1000")};
+  const auto again = accruedLateFee(own, kCutoff, at(2024, 1, 10, 18), settings("角分"));
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->lateFee, m("5"));
+  EXPECT_EQ(again->arrears, m("995"));
+  const auto nextDay = accruedLateFee(own, kCutoff, at(2024, 1, 11, 9), settings("角分"));
+  ASSERT_TRUE(nextDay.has_value());
+  EXPECT_EQ(nextDay->lateFee, m("5.5"));
+  EXPECT_EQ(nextDay->arrears, m("995.5"));
 }
 
 TEST(LateFeeRules, AnnualFeeIsAPercentOfTheHeatingFeeByTheModeAlone) {

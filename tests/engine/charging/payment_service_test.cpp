@@ -202,6 +202,30 @@ TEST_P(PaymentServiceTest, NegativeRemainderIsLogged) {
             1);
 }
 
+TEST_P(PaymentServiceTest, CreditIsGivenBackOnlyByANegativeAmount) {
+  const qint64 number = addItem(u"2025"_qs, u"供暖年费"_qs, "-50");
+  const QString refused = u"该欠费记录的欠费金额为-50（已多收），不能再收费；如需退还多收的款项，请输入负数的交费金额"_qs;
+  const Snapshot before = snapshot(db());
+  PaymentRequest typed = request(number, "-50", "30");
+  PaymentRequest split = request(number, "-50", "");
+  split.split = PaymentSplit{m("30"), {}, {}, {}, {}};
+  for (const PaymentRequest& r : {typed, split}) {
+    const PaymentOutcome out = takePayment(db(), r, kSession);
+    EXPECT_EQ(out.kind, PaymentOutcome::Kind::Refused);
+    EXPECT_EQ(out.message, refused);
+    EXPECT_EQ(paymentRefusal(db(), r, kSession), refused);
+    EXPECT_EQ(snapshot(db()), before);
+  }
+
+  // Typed as a refund, the whole credit is given back and no more.
+  const PaymentOutcome out = takePayment(db(), request(number, "-50", "-80"), kSession);
+  ASSERT_TRUE(out.taken()) << out.message.toStdString();
+  EXPECT_EQ(out.payment->paid, m("-50"));
+  EXPECT_EQ(out.payment->change, m("-30"));
+  EXPECT_TRUE(item(number).isEmpty());
+  EXPECT_EQ(payment(out.payment->serial)[u"交费金额"_qs].toLongLong(), m("-50").raw());
+}
+
 TEST_P(PaymentServiceTest, EachRefusalWritesNothing) {
   const qint64 number = addItem(u"2025"_qs, u"供暖年费"_qs, "980.5");
   const qint64 foreign = addItem(u"2025"_qs, u"供暖年费"_qs, "980.5", u"别人家"_qs);
@@ -229,6 +253,13 @@ TEST_P(PaymentServiceTest, EachRefusalWritesNothing) {
       {"negative against arrears", [](PaymentRequest& r) { r.amountText = u"-5"_qs; },
        PaymentOutcome::Kind::Refused, fillIn},
       {"junk", [](PaymentRequest& r) { r.amountText = u"5元"_qs; }, PaymentOutcome::Kind::Refused, fillIn},
+      {"a tenth of a fen", [](PaymentRequest& r) { r.amountText = u"500.001"_qs; }, PaymentOutcome::Kind::Refused,
+       u"交费金额“500.001”最多只能有两位小数（精确到分）"_qs},
+      {"four decimals", [](PaymentRequest& r) { r.amountText = u"0.0001"_qs; }, PaymentOutcome::Kind::Refused,
+       u"交费金额“0.0001”最多只能有两位小数（精确到分）"_qs},
+      {"split part below a fen",
+       [](PaymentRequest& r) { r.split = PaymentSplit{m("300"), {}, m("0.005"), {}, {}}; },
+       PaymentOutcome::Kind::Refused, u"转账支付“0.005”最多只能有两位小数（精确到分）"_qs},
       {"split above arrears",
        [](PaymentRequest& r) { r.split = PaymentSplit{m("600"), m("400"), {}, {}, {}}; },
        PaymentOutcome::Kind::Refused, u"交费金额不能大于欠费金额"_qs},

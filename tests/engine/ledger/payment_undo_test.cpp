@@ -202,7 +202,7 @@ TEST_P(PaymentUndoTest, UndoingAnEarlierPartPaymentOfASettledItemBringsBackItsLa
     SCOPED_TRACE(address.toStdString());
     addCustomer(address, kCurrent, u"供暖年费"_qs);
     const qint64 early = pay(request(address, kCurrent, "300"));  // reduction 30 and late fee 5 then
-    addItemReduction(db(), address, kCurrent, u"供暖年费"_qs, kCurrent, m("20"));
+    EXPECT_EQ(addItemReduction(db(), address, kCurrent, u"供暖年费"_qs, kCurrent, m("20")), QString());
     db().exec(u"update 欠费明细表 set 滞纳金=:l, 欠费金额=欠费金额+:x where 联系地址=:a"_qs,  // the late fee rose by 3
               {{u"a"_qs, address}, {u"l"_qs, raw("8")}, {u"x"_qs, raw("3")}});
     PaymentRequest rest = request(address, kCurrent, "583.5");
@@ -216,6 +216,45 @@ TEST_P(PaymentUndoTest, UndoingAnEarlierPartPaymentOfASettledItemBringsBackItsLa
     EXPECT_EQ(Money::fromRaw(item[u"减免金额"_qs].toLongLong()), m("50"));
     EXPECT_EQ(Money::fromRaw(item[u"滞纳金"_qs].toLongLong()), m("8"));
     EXPECT_EQ(Money::fromRaw(item[u"优惠金额"_qs].toLongLong()), m("50"));
+  }
+}
+
+TEST_P(PaymentUndoTest, UndoingAPaymentOfAnItemTheLateFeeSettledBringsBackItsLastFigures) {
+  LateFeeSettings byDays;
+  byDays.zhinajin_gongshi = late_fee_formulas::kDaysTimesPercent;
+  byDays.zhinajin_baifenbi = m("0.05");
+  int n = 0;
+  for (const UndoAction action : {UndoAction::Delete, UndoAction::Reverse}) {
+    const QString address = u"户%1"_qs.arg(++n);
+    SCOPED_TRACE(address.toStdString());
+    addCustomer(address, kCurrent, u"供暖年费"_qs);
+    // Fee 980.5 with 100 paid: 880.5 owed, nothing granted yet.
+    db().exec(u"update 欠费明细表 set 欠费金额=:x, 滞纳金=0, 上次收取滞纳金=0, 减免金额=0, 优惠金额=0, 优惠比例=0 "
+              "where 联系地址=:a"_qs,
+              {{u"a"_qs, address}, {u"x"_qs, raw("880.5")}});
+    PaymentRequest first = request(address, kCurrent, "300");
+    first.shownArrears = m("880.5");
+    first.lateFee = first.reduction = first.discountRatio = first.discountAmount = Money();
+    const qint64 early = pay(first);  // 580.5 left
+    // 10 % off 980.5 is 98 by whole yuan (482.5 left); the rest is waived.
+    EXPECT_EQ(applyYearDiscount(db(), address, kCurrent, kCurrent, m("0.1"), u"取整"_qs), QString());
+    EXPECT_EQ(addItemReduction(db(), address, kCurrent, u"供暖年费"_qs, kCurrent, m("482.5")), QString());
+    // Loading the item recomputes it: 980.5 − 400 − 482.5 − 98 = 0, and it goes without a payment.
+    const std::optional<DeskItem> owed = openItems(db(), address).value(0);
+    ASSERT_TRUE(owed);
+    const LateFeeRefresh settled =
+        refreshOnTheFlyLateFee(db(), *owed, {owed->arrears, owed->feeAmount, {}, owed->reduction, owed->discountAmount},
+                               QDate(2025, 10, 15), QDateTime(kPaid, QTime(10, 0)), byDays, kCurrent,
+                               u"产生负数5"_qs, address);
+    ASSERT_TRUE(settled.itemRemoved);
+
+    ASSERT_TRUE(undoBy(action, db(), early).done());
+    const QVariantMap item = row(u"select * from 欠费明细表 where 联系地址=:a"_qs, {{u"a"_qs, address}});
+    EXPECT_EQ(Money::fromRaw(item[u"欠费金额"_qs].toLongLong()), m("300"));  // 980.5 − 100 − 98 − 482.5
+    EXPECT_EQ(Money::fromRaw(item[u"减免金额"_qs].toLongLong()), m("482.5"));
+    EXPECT_EQ(Money::fromRaw(item[u"优惠金额"_qs].toLongLong()), m("98"));
+    EXPECT_EQ(Money::fromRaw(item[u"优惠比例"_qs].toLongLong()), m("0.1"));
+    EXPECT_EQ(Money::fromRaw(item[u"滞纳金"_qs].toLongLong()), Money());
   }
 }
 

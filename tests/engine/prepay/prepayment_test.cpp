@@ -95,6 +95,8 @@ TEST_P(PrepaymentTest, RefusalsWriteNothing) {
       {"-300", kToday, kAddress, u"预收费用必须是大于0的金额"_qs},
       {"0", kToday, kAddress, u"预收费用必须是大于0的金额"_qs},
       {"1,000", kToday, kAddress, u"预收费用必须是大于0的金额"_qs},
+      {"500.005", kToday, kAddress, u"预收费用“500.005”最多只能有两位小数（精确到分）"_qs},
+      {"0.0001", kToday, kAddress, u"预收费用“0.0001”最多只能有两位小数（精确到分）"_qs},
       {"3000000000", kToday, kAddress, u"最大数只可支持到"_qs},
       {"500", kToday.addDays(1), kAddress, u"已经结账完毕，不能收费了"_qs},
       {"500", kToday.addDays(2), kAddress, u"收费日期超出限制"_qs},

@@ -343,6 +343,49 @@ TEST_P(ChargingWindowTest, DiscountAndReductionsAdjustTheItemAndListOnlyIt) {
   EXPECT_EQ(window_->Edit20->text(), u"280"_qs);
 }
 
+TEST_P(ChargingWindowTest, AdjustmentsAndAmountsBeyondTheRulesAreRefusedAndWriteNothing) {
+  const qint64 heating = addItem(kZhang, u"供暖年费"_qs, "2000");
+  addItem(kZhang, u"开户费"_qs, "300");
+  TFshoufei& w = open(kZhang);
+  clickItem(w, u"供暖年费"_qs);
+  ASSERT_EQ(w.Edit13->text(), u"2000"_qs);
+  const struct {
+    QLineEdit* box;
+    const char16_t* text;
+    QPushButton* button;
+    QString message;
+  } cases[] = {
+      {w.Edit17, u"3", w.Button4, u"全年优惠比例必须是0到1之间的小数，例如输入0.03就是优惠3%"_qs},
+      {w.Edit17, u"-0.1", w.Button4, u"全年优惠比例必须是0到1之间的小数，例如输入0.03就是优惠3%"_qs},
+      {w.Edit27, u"-500", w.Button5, u"减免金额不能小于0"_qs},
+      {w.Edit27, u"5000", w.Button5, u"减免金额5000超过了欠费金额2000，不能减免"_qs},
+      {w.Edit7, u"0.0001", w.Button2, u"交费金额“0.0001”最多只能有两位小数（精确到分）"_qs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+    c.box->setText(QString::fromUtf16(c.text));
+    prompt_.clear();
+    c.button->click();
+    EXPECT_EQ(prompt_.lastText(), c.message);
+    EXPECT_EQ(arrearsOf(heating), m("2000"));
+    EXPECT_EQ(w.Edit13->text(), u"2000"_qs);
+    EXPECT_TRUE(w.isVisible());
+  }
+  EXPECT_EQ(payments(), 1);  // the company's one earlier payment
+
+  // A credit on the item is not paid into: only a negative amount gives it back.
+  db().exec(u"update 欠费明细表 set 欠费金额=:x where 编号=:n"_qs, {{u"x"_qs, raw("-50")}, {u"n"_qs, heating}});
+  open(kZhang);
+  clickItem(*window_, u"供暖年费"_qs);
+  window_->Edit7->setText(u"30"_qs);
+  prompt_.clear();
+  window_->Button2->click();
+  EXPECT_EQ(prompt_.lastText(),
+            u"该欠费记录的欠费金额为-50（已多收），不能再收费；如需退还多收的款项，请输入负数的交费金额"_qs);
+  EXPECT_EQ(payments(), 1);
+  EXPECT_EQ(arrearsOf(heating), m("-50"));
+}
+
 TEST_P(ChargingWindowTest, TheCustomerTypesEarlyPaymentSettingDecidesTheDiscountAtOpening) {
   const QDate today = QDate::currentDate();
   const struct {

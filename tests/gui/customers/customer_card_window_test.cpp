@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "engine/charging/late_fees.h"
 #include "engine/core/session.h"
 #include "gui/charging/shoufei.h"
 #include "gui/customers/kehu_add2.h"
@@ -41,6 +42,7 @@ class CustomerCardWindowTest : public test::SchemaTest {
               "('居民',250000,0,0),('商户',250000,0,0)"_qs);
     actAsAdministrator();
     session().dangqian_niandu = u"2026"_qs;
+    session().zhinajin_gongshi = late_fee_formulas::kDaysTimesPercent;  // the card estimates by days
     session().zhinajin_baifenbi = Money::fromText(u"0.05");
   }
   void TearDown() override {
