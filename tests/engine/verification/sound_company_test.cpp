@@ -98,7 +98,7 @@ TEST_P(SoundCompanyTest, PassesTheVerificationUntilAPaymentLandsOnTheWrongYearsC
   // The batch late fees: 3 % of the heating fee on every heating item still owed.
   ASSERT_EQ(runAnnualLateFees(db(), u"2026"_qs, u"2026"_qs, lateFees(late_fee_formulas::kAnnualPercent, "3")), 4);
   pay(u"新户"_qs, u"供暖年费"_qs, "2060");
-  const UndoSession undo{u"张"_qs, u"2026"_qs, kToday};
+  const UndoSession undo{u"admin"_qs, u"2026"_qs, kToday};
   ASSERT_TRUE(reversePayment(db(), pay(u"反冲"_qs, u"供暖年费"_qs, "500"), undo).kind == UndoOutcome::Kind::Done);
   ASSERT_TRUE(deletePayment(db(), pay(u"删除"_qs, u"供暖年费"_qs, "300"), undo).kind == UndoOutcome::Kind::Done);
 
