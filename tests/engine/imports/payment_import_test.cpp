@@ -8,6 +8,7 @@
 #include "platform/workbook/workbook_writer.h"
 #include "support/crashing_child.h"
 #include "support/fixtures.h"
+#include "support/payment_workbook.h"
 
 namespace hc {
 namespace {
@@ -51,14 +52,7 @@ class PaymentImportTest : public test::SchemaTest {
     fees_.append({address, fee, year, m(amount)});
   }
   QString workbook(const QList<QVariantList>& rows) {
-    const QString path = testDatabase().folder() + u"/收费.xlsx"_qs;
-    QList<WorkbookColumn> columns;
-    for (const char16_t* h : {u"客户姓名", u"交费金额", u"交费日期", u"客户地区", u"收费备注", u"费用名称", u"操作员",
-                              u"发票号", u"联系地址", u"小区名称", u"大楼名称", u"客户类型"})
-      columns.append({QString::fromUtf16(h), h == std::u16string_view(u"交费金额") ? WorkbookCellKind::Number
-                                                                                    : WorkbookCellKind::Text});
-    WorkbookWriter::write(path, columns, rows);
-    return path;
+    return test::writePaymentWorkbook(testDatabase().folder() + u"/收费.xlsx"_qs, rows);
   }
   PaymentStaging stage(const QList<QVariantList>& rows, const QString& op = u"张"_qs) {
     return stagePaymentWorkbook(db(), workbook(rows), operatorSession(op));

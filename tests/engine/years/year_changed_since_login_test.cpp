@@ -10,7 +10,7 @@
 #include "engine/imports/payment_import.h"
 #include "engine/ledger/payment_undo.h"
 #include "platform/db/db_error.h"
-#include "platform/workbook/workbook_writer.h"
+#include "support/payment_workbook.h"
 #include "year_change_fixture.h"
 
 namespace hc {
@@ -50,16 +50,10 @@ class YearChangedSinceLoginTest : public test::YearChangeTest {
   }
 
   QString workbook() {
-    const QString path = testDatabase().folder() + u"/收费.xlsx"_qs;
-    QList<WorkbookColumn> columns;
-    for (const char16_t* h : {u"客户姓名", u"交费金额", u"交费日期", u"客户地区", u"收费备注", u"费用名称", u"操作员",
-                              u"发票号", u"联系地址", u"小区名称", u"大楼名称", u"客户类型"})
-      columns.append({QString::fromUtf16(h), h == std::u16string_view(u"交费金额") ? WorkbookCellKind::Number
-                                                                                    : WorkbookCellKind::Text});
-    WorkbookWriter::write(path, columns,
-                          {{u"张三"_qs, 300, kToday.toString(Qt::ISODate), u"一站"_qs, QString(), u"供暖年费"_qs,
-                            u"银行"_qs, u"F-9"_qs, u"甲"_qs, u"幸福小区"_qs, u"1号楼"_qs, u"居民"_qs}});
-    return path;
+    return test::writePaymentWorkbook(testDatabase().folder() + u"/收费.xlsx"_qs,
+                                      {{u"张三"_qs, 300, kToday.toString(Qt::ISODate), u"一站"_qs, QString(),
+                                        u"供暖年费"_qs, u"银行"_qs, u"F-9"_qs, u"甲"_qs, u"幸福小区"_qs, u"1号楼"_qs,
+                                        u"居民"_qs}});
   }
 };
 
