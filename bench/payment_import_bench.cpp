@@ -10,7 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
-#include "platform/workbook/workbook_writer.h"
+#include "support/payment_workbook.h"
 
 namespace hc::bench {
 namespace {
@@ -66,12 +66,7 @@ ScenarioResult run(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   const QList<QVariantList> rows = workbookRows(db, shape.currentYear);
   QTemporaryDir dir;
   const QString path = dir.filePath(u"收费.xlsx"_qs);
-  QList<WorkbookColumn> columns;
-  for (const char16_t* h : {u"客户姓名", u"交费金额", u"交费日期", u"客户地区", u"收费备注", u"费用名称", u"操作员",
-                            u"发票号", u"联系地址", u"小区名称", u"大楼名称", u"客户类型"})
-    columns.append({QString::fromUtf16(h), h == std::u16string_view(u"交费金额") ? WorkbookCellKind::Number
-                                                                                  : WorkbookCellKind::Text});
-  WorkbookWriter::write(path, columns, rows);
+  test::writePaymentWorkbook(path, rows);
 
   Session session;
   session.yonghuming = u"admin"_qs;

@@ -14,6 +14,7 @@
 #include "platform/money/money.h"
 #include "platform/workbook/workbook_writer.h"
 #include "support/fixtures.h"
+#include "support/payment_workbook.h"
 
 namespace hc {
 namespace {
@@ -78,13 +79,7 @@ class BatchProgramTest : public test::SchemaTest {
   }
 
   QString paymentWorkbook(const QString& name, const QList<QVariantList>& rows) {
-    QList<WorkbookColumn> columns;
-    for (const char16_t* h : {u"客户姓名", u"交费金额", u"交费日期", u"客户地区", u"收费备注", u"费用名称", u"操作员",
-                              u"发票号", u"联系地址", u"小区名称", u"大楼名称", u"客户类型"})
-      columns.append({QString::fromUtf16(h), h == std::u16string_view(u"交费金额") ? WorkbookCellKind::Number
-                                                                                    : WorkbookCellKind::Text});
-    WorkbookWriter::write(file(name), columns, rows);
-    return file(name);
+    return test::writePaymentWorkbook(file(name), rows);
   }
   static QVariantList payment(const QString& address, double amount, const QString& invoice = u"F-1"_qs) {
     return {u"户主"_qs, amount, u"2026-11-02"_qs, u"一区"_qs, u"银行代收"_qs, u"供暖年费"_qs, u"银行"_qs, invoice,

@@ -97,13 +97,16 @@ std::optional<QString> paymentRefusal(Database& db, const PaymentRequest& reques
 // The checks run first and in this order: the charge date's takings are not
 // closed, the charge date is today or tomorrow, the amount is money above 0
 // with two decimals at most (a negative amount only against a negative
-// balance, which a positive one never pays), an item of this customer is chosen. Then one transaction under the payment lock re-checks the closed
-// day, re-reads the item by number and address and refuses as Stale when its
-// arrears differ from the shown ones, draws the next serial number, writes the
-// payment row, lowers or removes the item, raises the customer's paid total,
-// clears the arrears flags once nothing of the year is left, and stamps the
-// item's discount on all its payment rows. Conflicts with other workstations
-// are retried; any other database failure rolls everything back.
+// balance, which a positive one never pays), an item of this customer is
+// chosen. Then one transaction under the payment lock re-reads the current
+// year (refused when another workstation changed it since log-in) and the
+// closed day, re-reads the item by number and address and refuses as Stale
+// when its arrears differ from the shown ones, draws the next serial number
+// (never one drawn before), writes the payment row, lowers or removes the
+// item, raises the customer's paid total, clears the arrears flags once
+// nothing of the year is left, and stamps the item's discount on all its
+// payment rows. Conflicts with other workstations are retried; any other
+// database failure rolls everything back.
 PaymentOutcome takePayment(Database& db, const PaymentRequest& request, const PaymentSession& session);
 
 }  // namespace hc

@@ -1,12 +1,11 @@
 #include "engine/core/current_year_guard.h"
 
-#include "platform/db/database.h"
+#include "engine/access/login.h"
 
 namespace hc {
 
 std::optional<QString> changedYearRefusal(Database& db, const QString& sessionYear) {
-  const QString now = db.scalar(u"select 当前收费年度 from 当前收费年度"_qs).toString();
-  if (now == sessionYear) return std::nullopt;
+  if (readCurrentYear(db) == sessionYear) return std::nullopt;
   return kYearChangedMessage;
 }
 

@@ -65,8 +65,9 @@ struct CardImportOutcome {
 // item). Then, in one transaction on `main` under the payment lock and
 // set-based: a payment row per row dated `today`, serial numbers after the
 // largest in workbook order; each item lowered by J − G + H + I and removed
-// when settled, what it was lowered by beyond J kept in 欠费调整记录; each customer's 已缴费用 grows by J and 最后缴纳日期 moves to
-// `today`; 是否欠费 turns "否" when no item of the year is left. The scratch
+// when settled, what it was lowered by beyond J kept in 欠费调整记录; each
+// customer's 已缴费用 grows by J and 最后缴纳日期 moves to `today`; 是否欠费
+// turns "否" when no item of the year is left. The scratch
 // rows are marked applied after the commit.
 CardImportOutcome applyCardPayments(Database& main, Database& scratch, const Session& session, const QDate& today,
                                     const ImportProgress& progress = {});

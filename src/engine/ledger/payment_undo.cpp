@@ -3,11 +3,11 @@
 #include <QVariantMap>
 
 #include "engine/access/stored_rights.h"
-#include "engine/charging/takings_rules.h"
 #include "engine/charging/charging_desk.h"
 #include "engine/charging/payment_service.h"
-#include "engine/core/current_year_guard.h"
 #include "engine/charging/settled_items.h"
+#include "engine/charging/takings_rules.h"
+#include "engine/core/current_year_guard.h"
 #include "engine/core/run_log.h"
 #include "engine/customers/fee_rules.h"
 #include "platform/db/advisory_lock.h"
