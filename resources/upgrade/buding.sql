@@ -230,3 +230,33 @@ INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE TABLE IF NOT EXISTS 滞纳金
 INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 滞纳金计提记录_欠费 ON 滞纳金计提记录 (欠费编号)');
 INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE TABLE IF NOT EXISTS 结清欠费记录 (联系地址 VARCHAR(255), 交费年度 VARCHAR(10), 费用名称 VARCHAR(50), 减免金额 BIGINT, 优惠金额 BIGINT, 优惠比例 BIGINT, 滞纳金 BIGINT, 流水号2 INTEGER)');
 INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 结清欠费记录_项目 ON 结清欠费记录 (联系地址, 交费年度, 费用名称)');
+
+-- 19: one register of the workbook rows the imports booked, by import, the
+-- workbook's SHA-256 and the row, apart from the scratch tables; the staged
+-- rows carry their workbook's digest and name (on SQLite the two staging
+-- tables are copied into their new shape). An imported payment's invoice
+-- number is looked up in the ledger.
+INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE TABLE IF NOT EXISTS 导入登记 (导入类型 VARCHAR(50), 文件摘要 VARCHAR(64), excel编号 INTEGER, 文件名称 VARCHAR(255), 操作人 VARCHAR(50), 导入时间 VARCHAR(19))');
+INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 导入登记_行 ON 导入登记 (导入类型, 文件摘要, excel编号)');
+INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE INDEX IF NOT EXISTS 交费明细表_发票号 ON 交费明细表 (发票号)');
+INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE TABLE IF NOT EXISTS 收费临时表_新 (客户姓名 VARCHAR(50), 交费金额 BIGINT, 交费日期 VARCHAR(10), 客户地区 VARCHAR(50), 收费备注 VARCHAR(255), 费用名称 VARCHAR(50), 操作员 VARCHAR(50), 发票号 VARCHAR(50), 联系地址 VARCHAR(255), 操作人 VARCHAR(50), excel编号 INTEGER, 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 客户类型 VARCHAR(50), 读取错误 VARCHAR(255), 已生成 SMALLINT DEFAULT 0, 文件摘要 VARCHAR(64), 文件名称 VARCHAR(255), 欠费编号 INTEGER, 累计 BIGINT)');
+INSERT INTO 命令表 VALUES ('19', 'access', 'INSERT INTO 收费临时表_新 (客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称, 操作员, 发票号, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 读取错误, 已生成, 欠费编号, 累计) SELECT 客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称, 操作员, 发票号, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 读取错误, 已生成, 欠费编号, 累计 FROM 收费临时表');
+INSERT INTO 命令表 VALUES ('19', 'access', 'DROP TABLE 收费临时表');
+INSERT INTO 命令表 VALUES ('19', 'access', 'ALTER TABLE 收费临时表_新 RENAME TO 收费临时表');
+INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE INDEX IF NOT EXISTS 收费临时表_操作人 ON 收费临时表 (操作人)');
+INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE INDEX IF NOT EXISTS 收费临时表_行 ON 收费临时表 (操作人, excel编号)');
+INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE TABLE IF NOT EXISTS 欠费临时表_新 (客户姓名 VARCHAR(50), 欠费金额 BIGINT, 欠费年度 VARCHAR(10), 客户地区 VARCHAR(50), 欠费备注 VARCHAR(255), 费用名称 VARCHAR(50), 操作员 VARCHAR(50), 联系地址 VARCHAR(255), 操作人 VARCHAR(50), excel编号 INTEGER, 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 客户类型 VARCHAR(50), 收费标准 BIGINT, 面积 BIGINT, 读取错误 VARCHAR(255), 已生成 SMALLINT DEFAULT 0, 文件摘要 VARCHAR(64), 文件名称 VARCHAR(255))');
+INSERT INTO 命令表 VALUES ('19', 'access', 'INSERT INTO 欠费临时表_新 (客户姓名, 欠费金额, 欠费年度, 客户地区, 欠费备注, 费用名称, 操作员, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 收费标准, 面积, 读取错误, 已生成) SELECT 客户姓名, 欠费金额, 欠费年度, 客户地区, 欠费备注, 费用名称, 操作员, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 收费标准, 面积, 读取错误, 已生成 FROM 欠费临时表');
+INSERT INTO 命令表 VALUES ('19', 'access', 'DROP TABLE 欠费临时表');
+INSERT INTO 命令表 VALUES ('19', 'access', 'ALTER TABLE 欠费临时表_新 RENAME TO 欠费临时表');
+INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE INDEX IF NOT EXISTS 欠费临时表_操作人 ON 欠费临时表 (操作人)');
+INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE INDEX IF NOT EXISTS 欠费临时表_行 ON 欠费临时表 (操作人, excel编号)');
+INSERT INTO 命令表 VALUES ('19', 'sql', 'CREATE TABLE IF NOT EXISTS 导入登记 (导入类型 VARCHAR(50), 文件摘要 VARCHAR(64), excel编号 INTEGER, 文件名称 VARCHAR(255), 操作人 VARCHAR(50), 导入时间 VARCHAR(19))');
+INSERT INTO 命令表 VALUES ('19', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 导入登记_行 ON 导入登记 (导入类型, 文件摘要, excel编号)');
+INSERT INTO 命令表 VALUES ('19', 'sql', 'CREATE INDEX IF NOT EXISTS 交费明细表_发票号 ON 交费明细表 (发票号)');
+INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 文件摘要 VARCHAR(64)');
+INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 文件名称 VARCHAR(255)');
+INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 文件摘要 VARCHAR(64)');
+INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 文件名称 VARCHAR(255)');
+INSERT INTO 命令表 VALUES ('19', '本地', 'DROP TABLE IF EXISTS 青澜汇岩热力导入数据临时表');
+INSERT INTO 命令表 VALUES ('19', '本地', 'CREATE TABLE IF NOT EXISTS 青澜汇岩热力导入数据临时表 (用户编码 VARCHAR(50), 用户名称 VARCHAR(50), 联系地址 VARCHAR(255), 收费面积 BIGINT, 单价 BIGINT, 应收金额 BIGINT, 协议增加 BIGINT, 计量退减 BIGINT, 减免金额 BIGINT, 实收金额 BIGINT, 发票号码 VARCHAR(50), 发票张数 VARCHAR(50), excel编号 INTEGER, 读取错误 VARCHAR(255), 操作人 VARCHAR(50), 已生成 SMALLINT DEFAULT 0, 文件摘要 VARCHAR(64), 文件名称 VARCHAR(255))');

@@ -39,6 +39,8 @@ QString checkShape(const BatchArgs& a) {
   if (a.json && !(shape->mayJson || (shape->mayCheck && a.check)))
     return u"--json 只用于 verify 和带 --check 的导入"_qs;
   if (a.operatorName.isEmpty()) return u"请用 --operator 指定操作员"_qs;
+  if ((a.allowDuplicateInvoices || a.allowOldDates) && a.command != u"import-payments")
+    return u"--allow-duplicate-invoices 和 --allow-old-dates 只用于 import-payments"_qs;
   if (a.command == u"late-fees") {
     bool number = false;
     a.operands[0].toInt(&number);
@@ -87,6 +89,10 @@ BatchArgs parseBatchArgs(const QStringList& arguments) {
       a.check = true;
     } else if (arg == u"--json") {
       a.json = true;
+    } else if (arg == u"--allow-duplicate-invoices") {
+      a.allowDuplicateInvoices = true;
+    } else if (arg == u"--allow-old-dates") {
+      a.allowOldDates = true;
     } else if (arg.startsWith(u"--password"_qs)) {
       // A password on the command line is seen by every user of the machine.
       a.error = u"密码不能写在命令行上：请用环境变量 HEATCHARGE_PASSWORD，或在终端上输入"_qs;
@@ -122,9 +128,11 @@ QString batchHelp() {
          "  backup FILE\n"
          "      数据备份：单机版用 SQLite 在线备份，网络版用 pg_dump；备份完整后才替换 FILE。\n"
          "      例：heatcharge-batch backup /srv/backup/gn-$(date +%F).db --operator admin\n"
-         "  import-payments FILE [--check] [--json]\n"
-         "      从工作簿导入收费记录。--check 只列出将生成的记录和每一条不能导入的行，什么也不写。\n"
-         "      同一工作簿再次导入时，已导入过的行不会重复生成。\n"
+         "  import-payments FILE [--check] [--json] [--allow-duplicate-invoices] [--allow-old-dates]\n"
+         "      从工作簿导入收费记录。--check 只列出将生成的记录、每一条不能导入的行和需要确认的行，\n"
+         "      什么也不写。同一工作簿（按文件内容识别）再次导入时，已导入过的行不会重复生成。\n"
+         "      发票号已有收费记录或在文件中重复出现的行，要加 --allow-duplicate-invoices 才导入；\n"
+         "      交费日期早于上一年度1月1日的行，要加 --allow-old-dates 才导入；晚于明天的日期不能导入。\n"
          "      例：heatcharge-batch import-payments 银行代收.xlsx --check --json --operator 张三\n"
          "  import-arrears FILE [--check] [--json]\n"
          "      从工作簿导入欠费信息，选项同上。\n"

@@ -14,6 +14,8 @@ struct BatchArgs {
   bool check = false;        // --check
   bool json = false;         // --json
   QString from, to;          // --from, --to (ISO dates)
+  bool allowDuplicateInvoices = false;  // --allow-duplicate-invoices (import-payments)
+  bool allowOldDates = false;           // --allow-old-dates (import-payments)
   QString error;             // why the command line is refused, in Chinese
 
   bool ok() const { return error.isEmpty(); }

@@ -1,10 +1,12 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
 #include "batch/batch_run.h"
 #include "engine/core/data_module.h"
 #include "engine/core/session.h"
+#include "engine/imports/payment_import.h"
 #include "engine/imports/workbook_run.h"
 #include "platform/workbook/workbook_error.h"
 
@@ -22,6 +24,26 @@ QString kindName(WorkbookRun::Kind kind) {
   return {};
 }
 
+// The rows to confirm, counted per kind with the option that books them.
+QString doubtCounts(const WorkbookRun& r) {
+  QSet<int> invoices, dates;
+  for (const WorkbookDoubt& d : r.doubts) (d.group == oldDateGroup() ? dates : invoices).insert(d.row);
+  QString out;
+  if (!invoices.isEmpty())
+    out += u"，%1行发票号可能重复（--allow-duplicate-invoices）"_qs.arg(invoices.size());
+  if (!dates.isEmpty()) out += u"，%1行交费日期较早（--allow-old-dates）"_qs.arg(dates.size());
+  return out;
+}
+
+QJsonArray doubtsJson(const WorkbookRun& r, const QString& group) {
+  QJsonArray out;
+  for (const WorkbookDoubt& d : r.doubts)
+    if (d.group == group)
+      out.append(QJsonObject{{u"row"_qs, d.row}, {u"reason"_qs, d.reason}, {u"address"_qs, d.address},
+                             {group == oldDateGroup() ? u"date"_qs : u"invoice"_qs, d.detail}});
+  return out;
+}
+
 QString summaryLine(const WorkbookRun& r, const QString& what, bool check) {
   const QString counts = u"读取%1行，%2%3条%4，合计%5元"_qs.arg(r.rows)
                              .arg(check ? u"可生成"_qs : u"生成"_qs)
@@ -29,13 +51,17 @@ QString summaryLine(const WorkbookRun& r, const QString& what, bool check) {
                              .arg(what)
                              .arg(r.total.toFixed(2));
   const QString before = r.bookedBefore > 0 ? u"，%1行以前已经导入过，没有重复生成"_qs.arg(r.bookedBefore) : QString();
+  const QString doubts = doubtCounts(r);
   switch (r.kind) {
     case WorkbookRun::Kind::Booked: return u"导入完毕："_qs + counts + before;
-    case WorkbookRun::Kind::Checked: return u"检查完毕，没有写入任何数据："_qs + counts + before;
+    case WorkbookRun::Kind::Checked: return u"检查完毕，没有写入任何数据："_qs + counts + before + doubts;
     case WorkbookRun::Kind::Nothing: return u"没有需要生成的数据：读取%1行"_qs.arg(r.rows) + before;
     case WorkbookRun::Kind::Refused:
-      return r.refusals.isEmpty() ? r.message
-                                  : u"%1：%2行不能导入，没有生成任何数据"_qs.arg(r.message).arg(r.refusals.size());
+      if (!r.refusals.isEmpty())
+        return u"%1：%2行不能导入，没有生成任何数据"_qs.arg(r.message).arg(r.refusals.size());
+      if (!r.doubts.isEmpty())
+        return u"没有生成任何数据"_qs + doubts + u"，确认无误后加上对应选项重新导入"_qs;
+      return r.message;
     case WorkbookRun::Kind::Failed: return r.message;
   }
   return r.message;
@@ -44,7 +70,10 @@ QString summaryLine(const WorkbookRun& r, const QString& what, bool check) {
 QJsonObject asJson(const WorkbookRun& r, const QString& summary) {
   QJsonArray refusals;
   for (const WorkbookRefusal& f : r.refusals)
-    refusals.append(QJsonObject{{u"row"_qs, f.row}, {u"reason"_qs, f.reason}, {u"address"_qs, f.address}});
+    refusals.append(QJsonObject{{u"row"_qs, f.row},
+                                {u"reason"_qs, f.reasons.join(u"；"_qs)},
+                                {u"reasons"_qs, QJsonArray::fromStringList(f.reasons)},
+                                {u"address"_qs, f.address}});
   QJsonArray bookings;
   for (const WorkbookBooking& b : r.bookings)
     bookings.append(QJsonObject{{u"row"_qs, b.row},
@@ -54,6 +83,9 @@ QJsonObject asJson(const WorkbookRun& r, const QString& summary) {
   return {{u"result"_qs, kindName(r.kind)}, {u"rows"_qs, r.rows}, {u"bookings"_qs, bookings},
           {u"booked"_qs, r.booked},         {u"bookedBefore"_qs, r.bookedBefore},
           {u"total"_qs, r.total.toFixed(2)}, {u"refusals"_qs, refusals},
+          {u"duplicateInvoices"_qs, doubtsJson(r, duplicateInvoiceGroup())},
+          {u"oldDates"_qs, doubtsJson(r, oldDateGroup())},
+          {u"bookedBeforeRows"_qs, QJsonArray::fromStringList(r.bookedBeforeLines)},
           {u"summary"_qs, summary}};
 }
 
@@ -69,7 +101,8 @@ CommandResult runImport(BatchContext& c) {
   const ImportProgress progress = [&c](int done, int total) { c.console.progress(u"正在导入"_qs, done, total); };
   WorkbookRun r;
   try {
-    r = payments ? runPaymentWorkbook(c.data.main(), path, session(), mode, progress)
+    r = payments ? runPaymentWorkbook(c.data.main(), path, session(), mode, progress,
+                                      {c.args.allowDuplicateInvoices, c.args.allowOldDates})
                  : runArrearsWorkbook(c.data.main(), path, session(), mode, progress);
   } catch (const WorkbookError& e) {
     return errorOf(kFailure, e.message());
@@ -81,7 +114,10 @@ CommandResult runImport(BatchContext& c) {
     for (const WorkbookBooking& b : r.bookings)
       c.console.summary(u"第%1行：可生成 %2 %3 %4元"_qs.arg(b.row).arg(b.address, b.feeName, b.amount.toFixed(2)));
     for (const WorkbookRefusal& f : r.refusals)
-      c.console.summary(u"第%1行：%2 %3"_qs.arg(f.row).arg(f.reason, f.address));
+      c.console.summary(u"第%1行：%2 %3"_qs.arg(f.row).arg(f.reasons.join(u"；"_qs), f.address));
+    for (const WorkbookDoubt& d : r.doubts)
+      c.console.summary(u"第%1行：需要确认：%2 %3 %4"_qs.arg(d.row).arg(d.reason, d.detail, d.address));
+    for (const QString& line : r.bookedBeforeLines) c.console.summary(line);
   }
   switch (r.kind) {
     case WorkbookRun::Kind::Booked:

@@ -74,6 +74,8 @@ QList<TableDef> buildTables() {
             {uniqueIndex(u"交费明细表_流水号2", {u"流水号2"_qs}),
              index(u"交费明细表_地址年度", {u"联系地址"_qs, u"交费年度"_qs}),
              index(u"交费明细表_日期", {u"交费日期"_qs}),
+             // Finds an imported payment's invoice number already in the ledger.
+             index(u"交费明细表_发票号", {u"发票号"_qs}),
              // Covers the sums of a year per address (data verification).
              index(u"交费明细表_年度地址金额", {u"交费年度"_qs, u"联系地址"_qs, u"交费金额"_qs}),
              // Covers the district summary of a year: its sums need no table row.
@@ -105,6 +107,13 @@ QList<TableDef> buildTables() {
   // The largest serial number ever drawn, so a number stays used after its payment row is deleted.
   t.append({u"流水号计数"_qs, M, {text(u"计数名称"), integer(u"已用流水号")},
             {uniqueIndex(u"流水号计数_名称", {u"计数名称"_qs})}});
+  // Every workbook row an import booked, known by the import, the workbook's
+  // content (SHA-256) and the row: the same file again books nothing twice,
+  // whoever runs it and however the scratch tables were cleared meanwhile.
+  t.append({u"导入登记"_qs, M,
+            {text(u"导入类型"), text(u"文件摘要", 64), integer(u"excel编号"), text(u"文件名称", 255), text(u"操作人"),
+             dateTime(u"导入时间")},
+            {uniqueIndex(u"导入登记_行", {u"导入类型"_qs, u"文件摘要"_qs, u"excel编号"_qs})}});
   // Settings shared by every workstation, one row per name (the maintenance password's hash).
   t.append({u"系统设置"_qs, M, {text(u"设置名称"), text(u"设置值", 255)},
             {uniqueIndex(u"系统设置_名称", {u"设置名称"_qs})}});
@@ -179,7 +188,7 @@ QList<TableDef> buildTables() {
             {text(u"客户姓名"), money(u"交费金额"), date(u"交费日期"), text(u"客户地区"), text(u"收费备注", 255),
              text(u"费用名称"), text(u"操作员"), text(u"发票号"), text(u"联系地址", 255), text(u"操作人"),
              integer(u"excel编号"), text(u"小区名称"), text(u"大楼名称"), text(u"客户类型"), text(u"读取错误", 255),
-             flag(u"已生成"),
+             flag(u"已生成"), text(u"文件摘要", 64), text(u"文件名称", 255),
              // Worked out when the rows are checked: the item the row pays, and
              // what the rows on that item add up to with this one.
              integer(u"欠费编号"), money(u"累计")},
@@ -190,7 +199,7 @@ QList<TableDef> buildTables() {
             {text(u"客户姓名"), money(u"欠费金额"), text(u"欠费年度", 10), text(u"客户地区"), text(u"欠费备注", 255),
              text(u"费用名称"), text(u"操作员"), text(u"联系地址", 255), text(u"操作人"), integer(u"excel编号"),
              text(u"小区名称"), text(u"大楼名称"), text(u"客户类型"), money(u"收费标准"), money(u"面积"),
-             text(u"读取错误", 255), flag(u"已生成")},
+             text(u"读取错误", 255), flag(u"已生成"), text(u"文件摘要", 64), text(u"文件名称", 255)},
             {index(u"欠费临时表_操作人", {u"操作人"_qs}), index(u"欠费临时表_行", {u"操作人"_qs, u"excel编号"_qs})}});
   t.append({u"优惠减免临时表"_qs, M,
             {text(u"客户姓名"), money(u"优惠比例"), money(u"优惠金额"), money(u"减免金额"), text(u"减免年度", 10),
@@ -230,7 +239,7 @@ QList<TableDef> buildTables() {
             {text(u"用户编码"), text(u"用户名称"), text(u"联系地址", 255), money(u"收费面积"), money(u"单价"),
              money(u"应收金额"), money(u"协议增加"), money(u"计量退减"), money(u"减免金额"), money(u"实收金额"),
              text(u"发票号码"), text(u"发票张数"), integer(u"excel编号"), text(u"读取错误", 255), text(u"操作人"),
-             flag(u"已生成")},
+             flag(u"已生成"), text(u"文件摘要", 64), text(u"文件名称", 255)},
             {}});
   t.append({u"版本号"_qs, S, {text(u"版本号", 55)}, {}});
   return t;

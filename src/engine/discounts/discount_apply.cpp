@@ -94,7 +94,10 @@ DiscountApplication applyStagedDiscounts(Database& db, const QString& operatorNa
       out.kind = Kind::Refused;
       out.message = done.message;
       break;
-    case ImportApplication::Kind::Refused: describeRefusal(done, out); break;
+    case ImportApplication::Kind::Refused:
+    case ImportApplication::Kind::Doubtful:  // the import lists no doubts
+      describeRefusal(done, out);
+      break;
   }
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "engine/imports/import_register.h"
 #include "engine/imports/staged_import.h"
 #include "platform/db/result_table.h"
 
@@ -29,9 +30,11 @@ const ImportLayout& arrearsImportLayout();
 struct ArrearsStaging {
   QString refusal;  // nothing staged when set
   int staged = 0;
+  QList<RegisteredRow> bookedBefore;  // rows of this workbook booked before: staged as applied
 };
 
-// Stages the workbook's rows: amounts converted, every "年" removed from the
+// Stages the workbook's rows with the workbook's digest (rows the register
+// knows staged as applied): amounts converted, every "年" removed from the
 // year; a row whose amount is no number above 0 or whose year is not four
 // digits is staged with why and refused when applying. Refused while the
 // operator still has rows waiting (their row numbers would mix). Throws
@@ -42,7 +45,7 @@ ArrearsStaging stageArrearsWorkbook(Database& db, const QString& path, const QSt
 
 // The grid of the window: excel编号, 客户姓名, 欠费金额, 欠费年度, 客户地区,
 // 欠费备注, 费用名称, 操作员, 联系地址, 大楼名称, 客户类型, 操作人, 小区名称,
-// 收费标准, 面积, 已生成; waiting rows first, in workbook order.
+// 收费标准, 面积, 已生成, 导入人, 导入时间; waiting rows first, in workbook order.
 ResultTable stagedArrears(Database& db, const QString& operatorName);
 
 struct ArrearsImportOutcome {
@@ -59,19 +62,19 @@ struct ArrearsImportOutcome {
   ResultTable otherErrors;    // unreadable amount or year, empty fee name, an amount of 0.00
   int applied = 0;
   int alreadyApplied = 0;
+  int bookedBefore = 0;  // rows the register knew when applying, skipped
 };
 
 // 开始从临时表生成正式收费记录. Refused without the batch right. Every waiting
 // row is checked first and nothing is written while any is refused. Then, in one
-// transaction under the payment lock and set-based: a waiting row identical to
-// one the operator applied before (same workbook row, address, year, fee name
-// and amount: the same workbook staged again) is marked applied and books
-// nothing; every other row becomes a fee item of its year owing its amount
+// transaction under the payment lock and set-based: a waiting row the register
+// knows (the same workbook booked before, by anyone) is marked applied and
+// books nothing; every other row becomes a fee item of its year owing its amount
 // rounded to two decimals; the customers of an item of the current year owe
 // (是否欠费 "是", and 是否欠开户费 "是" for an opening fee), as do the archived
 // rows of an item's earlier year; a property fee of the current year sets the
 // customer's 物业费单价 and 物业费总额 (the last row of a customer wins); the
-// rows are marked applied.
+// rows are marked applied and registered.
 ArrearsImportOutcome applyStagedArrears(Database& db, const Session& session, const ImportProgress& progress = {});
 
 // 清空临时表: the operator's rows, applied or not.

@@ -17,15 +17,6 @@ const QString kListed =
 
 const QString kWaiting = u"select s.联系地址 from 欠费临时表 s where s.操作人=:操作人 and s.已生成=0"_qs;
 
-// Rows the operator applied before from the same workbook row with the same
-// content: the workbook staged a second time. Marked applied, they book nothing.
-int skipRowsBookedBefore(Database& db, const QVariantMap& p) {
-  return db.exec(u"update 欠费临时表 as s set 已生成=1 from 欠费临时表 as t where s.操作人=:操作人 and s.已生成=0 "
-                 "and t.操作人=:操作人 and t.已生成<>0 and t.excel编号=s.excel编号 and t.联系地址=s.联系地址 "
-                 "and t.欠费年度=s.欠费年度 and t.费用名称=s.费用名称 and t.欠费金额=s.欠费金额"_qs,
-                 p);
-}
-
 void insertItems(Database& db, const QVariantMap& p) {
   const QString owed = db.dialect().roundMoney(u"s.欠费金额"_qs, 2);
   db.exec(u"insert into 欠费明细表 (联系地址,客户姓名,欠费金额,客户地区,交费年度,费用名称,费用金额,供热面积,供热标准,"
@@ -73,12 +64,10 @@ ArrearsImportOutcome applyStagedArrears(Database& db, const Session& s, const Im
                            {u"是"_qs, u"是"_qs},
                            {u"开户费"_qs, fee_names::kOpening},
                            {u"物业费"_qs, fee_names::kProperty}};
-  int skipped = 0;
   try {
     const ImportApplication done = applyStaged(
         db, arrearsImportLayout(), s.yonghuming, params, kListed,
-        [&skipped](Database& d, const QVariantMap& p) {
-          skipped = skipRowsBookedBefore(d, p);
+        [](Database& d, const QVariantMap& p) {
           insertItems(d, p);
           flagOwing(d, p);
           setPropertyFees(d, p);
@@ -87,15 +76,15 @@ ArrearsImportOutcome applyStagedArrears(Database& db, const Session& s, const Im
         progress, s.dangqian_niandu);
     out.message = done.message;
     out.alreadyApplied = done.alreadyApplied;
+    out.bookedBefore = done.bookedBefore;
     switch (done.kind) {
       case ImportApplication::Kind::Applied:
         out.kind = Kind::Applied;
-        out.applied = done.applied - skipped;
-        out.alreadyApplied = skipped;
-        out.message = u"导入完毕，生成%1条欠费记录"_qs.arg(out.applied);
-        if (skipped > 0) out.message += u"，%1条数据以前已经导入过，没有重复生成"_qs.arg(skipped);
+        out.applied = done.applied;
+        out.message = u"导入完毕，生成%1条欠费记录"_qs.arg(out.applied) + bookedBeforeNote(done.bookedBefore);
         break;
       case ImportApplication::Kind::Nothing: out.kind = Kind::Nothing; break;
+      case ImportApplication::Kind::Doubtful: break;  // the import has no doubts
       case ImportApplication::Kind::Refused:
         out.kind = Kind::Refused;
         out.addressErrors = refusedInGroup(done.refused, u"地址"_qs);

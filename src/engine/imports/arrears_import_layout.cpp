@@ -39,6 +39,7 @@ const ImportLayout& arrearsImportLayout() {
     };
     // Items and owing flags are what payments check and change.
     l.lock = LockKey::Payment;
+    l.registerKind = u"欠费信息导入"_qs;
     return l;
   }();
   return layout;
@@ -47,6 +48,7 @@ const ImportLayout& arrearsImportLayout() {
 ArrearsStaging stageArrearsWorkbook(Database& db, const QString& path, const QString& operatorName,
                                     const ImportProgress& progress) {
   const ImportLayout& layout = arrearsImportLayout();
+  const WorkbookIdentity file = identifyWorkbook(path);
   QList<SheetRow> rows = readSheetRows(path, layout);
   QStringList badYears;
   for (SheetRow& row : rows) {
@@ -61,7 +63,9 @@ ArrearsStaging stageArrearsWorkbook(Database& db, const QString& path, const QSt
     const qint64 waiting =
         db.scalar(u"select count(*) from 欠费临时表 s where "_qs + pendingCondition(layout), mine).toLongLong();
     if (waiting > 0) return u"临时表中还有%1条没有生成的数据，请先生成或清空临时表"_qs.arg(waiting);
-    out.staged = stageRows(db, layout, operatorName, rows, {}, progress);
+    out.staged = stageRows(db, layout, operatorName, rows, workbookColumns(layout, file), progress);
+    markRegisteredRows(db, layout, operatorName);
+    out.bookedBefore = registeredRows(db, layout.registerKind, file.digest);
     if (!badYears.isEmpty()) {
       // An unreadable amount, read first, keeps its own problem.
       QVariantMap p = mine;
@@ -73,14 +77,19 @@ ArrearsStaging stageArrearsWorkbook(Database& db, const QString& path, const QSt
     }
     return {};
   });
-  if (!out.refusal.isEmpty()) out.staged = 0;
+  if (!out.refusal.isEmpty()) {
+    out.staged = 0;
+    out.bookedBefore.clear();
+  }
   return out;
 }
 
 ResultTable stagedArrears(Database& db, const QString& operatorName) {
   return stagedRows(db, arrearsImportLayout(), operatorName,
                     u"s.excel编号,s.客户姓名,s.欠费金额,s.欠费年度,s.客户地区,s.欠费备注,s.费用名称,s.操作员,s.联系地址,"
-                    "s.大楼名称,s.客户类型,s.操作人,s.小区名称,s.收费标准,s.面积,s.已生成"_qs);
+                    "s.大楼名称,s.客户类型,s.操作人,s.小区名称,s.收费标准,s.面积,s.已生成,"_qs +
+                        registeredBy(arrearsImportLayout(), u"操作人"_qs) + u" as 导入人,"_qs +
+                        registeredBy(arrearsImportLayout(), u"导入时间"_qs) + u" as 导入时间"_qs);
 }
 
 int clearStagedArrears(Database& db, const QString& operatorName) {

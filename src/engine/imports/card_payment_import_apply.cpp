@@ -164,10 +164,15 @@ void nameTheCustomersOfSharedCards(Database& db, ResultTable& refused) {
       row[reasonAt] = kSeveralCustomers + u"："_qs + addresses.value(row[cardAt].toString()).join(u"、"_qs);
 }
 
+void markScratchApplied(Database& scratch, const QString& operatorName) {
+  scratch.exec(u"update 青澜汇岩热力导入数据临时表 set 已生成=1 where 操作人=:操作人 and 已生成=0"_qs,
+               {{u"操作人"_qs, operatorName}});
+}
+
 }  // namespace
 
 CardImportOutcome applyCardPayments(Database& main, Database& scratch, const Session& s, const QDate& today,
-                                    const ImportProgress& progress) {
+                                    const ImportProgress& progress, bool duplicateInvoicesConfirmed) {
   CardImportOutcome out;
   if (!hasRight(s, kPaymentRightColumn, kPaymentRightPosition)) {
     out.message = u"您没有收费的权限，不能导入收费记录"_qs;
@@ -201,18 +206,29 @@ CardImportOutcome applyCardPayments(Database& main, Database& scratch, const Ses
           settleItemsAndCustomers(d, p);
           return {};
         },
-        progress, s.dangqian_niandu);
+        progress, s.dangqian_niandu,
+        ImportDoubts{duplicateInvoiceDoubts(kApplyTable, u"s.发票号码"_qs),
+                     duplicateInvoicesConfirmed ? QStringList{duplicateInvoiceGroup()} : QStringList()});
     out.message = done.message;
+    out.bookedBefore = done.bookedBefore;
+    out.doubtful = doubtfulRows(done.doubtful, cardScratchLayout().rowNumberColumn);
     switch (done.kind) {
       case ImportApplication::Kind::Applied:
         // The books are committed; the mark only keeps the rows from being applied again.
-        scratch.exec(u"update 青澜汇岩热力导入数据临时表 set 已生成=1 where 操作人=:操作人 and 已生成=0"_qs,
-                     {{u"操作人"_qs, s.yonghuming}});
+        markScratchApplied(scratch, s.yonghuming);
         out.kind = Kind::Applied;
         out.applied = done.applied;
-        out.message = u"导入完毕，生成%1条收费记录"_qs.arg(done.applied);
+        out.message = u"导入完毕，生成%1条收费记录"_qs.arg(done.applied) + bookedBeforeNote(done.bookedBefore);
         break;
-      case ImportApplication::Kind::Nothing: out.kind = Kind::Nothing; break;
+      case ImportApplication::Kind::Nothing:
+        out.kind = Kind::Nothing;
+        // Rows another workstation booked meanwhile are booked: they wait no more here.
+        if (done.bookedBefore > 0) markScratchApplied(scratch, s.yonghuming);
+        break;
+      case ImportApplication::Kind::Doubtful:
+        out.kind = Kind::Doubtful;
+        out.message = u"以下数据的发票号可能重复，请确认后再生成，没有生成任何数据"_qs;
+        break;
       case ImportApplication::Kind::Refused:
         out.kind = Kind::Refused;
         out.refused = refusalsWithReason(done.refused, {}, cardScratchLayout().rowNumberColumn);

@@ -27,16 +27,22 @@ const ImportLayout& cardScratchLayout() {
     // The scratch database is the workstation's own SQLite file: its write
     // transaction is the lock.
     l.lock = LockKey::Payment;
+    l.registerKind = u"卡号收费导入"_qs;
     return l;
   }();
   return layout;
 }
 
-CardStaging stageCardWorkbook(Database& scratch, const QString& path, const Session& s,
+CardStaging stageCardWorkbook(Database& main, Database& scratch, const QString& path, const Session& s,
                               const ImportProgress& progress) {
   if (s.dangqian_niandu.isEmpty()) return {u"当前年度未设置，不能导入数据"_qs};
   const ImportLayout& layout = cardScratchLayout();
+  const WorkbookIdentity file = identifyWorkbook(path);
   const QList<SheetRow> rows = readSheetRows(path, layout);
+  // The register is in the main database; applying reads it again under the lock.
+  const QList<RegisteredRow> booked = registeredRows(main, layout.registerKind, file.digest);
+  QList<int> bookedRows;
+  for (const RegisteredRow& r : booked) bookedRows.append(r.row);
   CardStaging out;
   out.refusal = writeUnderLock(scratch, layout.lock, [&]() -> QString {
     const qint64 waiting = scratch
@@ -45,10 +51,14 @@ CardStaging stageCardWorkbook(Database& scratch, const QString& path, const Sess
                                        {{u"操作人"_qs, s.yonghuming}})
                                .toLongLong();
     if (waiting > 0) return u"临时表中还有%1条没有生成的数据，请先生成或清空临时表"_qs.arg(waiting);
-    out.staged = stageRows(scratch, layout, s.yonghuming, rows, {}, progress);
+    out.staged = stageRows(scratch, layout, s.yonghuming, rows, workbookColumns(layout, file), progress);
+    markRowsApplied(scratch, layout, s.yonghuming, bookedRows);
     return {};
   });
-  if (!out.refusal.isEmpty()) out.staged = 0;
+  if (out.refusal.isEmpty())
+    out.bookedBefore = booked;
+  else
+    out.staged = 0;
   return out;
 }
 

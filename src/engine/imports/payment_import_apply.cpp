@@ -5,8 +5,10 @@
 #include "engine/core/session.h"
 #include "engine/customers/fee_rules.h"
 #include "engine/imports/payment_import.h"
+#include "engine/imports/refusal_table.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/db/iso_date.h"
 
 namespace hc {
 namespace {
@@ -90,9 +92,16 @@ void sortRefusals(const QList<RefusedRows>& refused, PaymentImportOutcome& out) 
                    [](const QVariantList& a, const QVariantList& b) { return a[0].toInt() < b[0].toInt(); });
 }
 
+// A date before 1 January of the year before the current charge year is
+// probably not this season's payment (a season's payments start in its autumn).
+ImportCheck oldDateDoubt(const QDate& earliest) {
+  return {oldDateGroup(), u"交费日期早于%1年1月1日"_qs.arg(earliest.year()), u"s.交费日期<:最早日期"_qs};
+}
+
 }  // namespace
 
-PaymentImportOutcome applyStagedPayments(Database& db, const Session& s, const ImportProgress& progress) {
+PaymentImportOutcome applyStagedPayments(Database& db, const Session& s, const ImportProgress& progress,
+                                         const PaymentConfirmations& confirmed, const QDate& today) {
   PaymentImportOutcome out;
   if (!hasRight(s, kPaymentRightColumn, kPaymentRightPosition)) {
     out.message = u"您没有收费的权限，不能导入收费记录"_qs;
@@ -103,9 +112,18 @@ PaymentImportOutcome applyStagedPayments(Database& db, const Session& s, const I
     return out;
   }
   const QStringList& fees = importablePaymentFees();
-  const QVariantMap params{{u"交费年度"_qs, s.dangqian_niandu}, {u"操作员名"_qs, s.yonghuming},
-                           {u"名称1"_qs, fees[0]},                {u"名称2"_qs, fees[1]},
-                           {u"名称3"_qs, fees[2]},                {u"否"_qs, u"否"_qs}};
+  QVariantMap params{{u"交费年度"_qs, s.dangqian_niandu}, {u"操作员名"_qs, s.yonghuming},
+                     {u"名称1"_qs, fees[0]},                {u"名称2"_qs, fees[1]},
+                     {u"名称3"_qs, fees[2]},                {u"否"_qs, u"否"_qs},
+                     {u"最晚日期"_qs, isoDate(today.addDays(1))}};
+  ImportDoubts doubts{duplicateInvoiceDoubts(u"收费临时表"_qs, u"s.发票号"_qs), {}};
+  if (confirmed.duplicateInvoices) doubts.confirmed.append(duplicateInvoiceGroup());
+  if (confirmed.oldDates) doubts.confirmed.append(oldDateGroup());
+  if (const int year = s.dangqian_niandu.left(4).toInt(); year > 1) {
+    const QDate earliest(year - 1, 1, 1);
+    params.insert(u"最早日期"_qs, isoDate(earliest));
+    doubts.checks.append(oldDateDoubt(earliest));
+  }
   try {
     const ImportApplication done = applyStaged(
         db, paymentImportLayout(), s.yonghuming, params, kListed,
@@ -118,16 +136,22 @@ PaymentImportOutcome applyStagedPayments(Database& db, const Session& s, const I
           settleItemsAndCustomers(d, p);
           return QString();
         },
-        progress, s.dangqian_niandu);
+        progress, s.dangqian_niandu, doubts);
     out.message = done.message;
     out.applied = done.applied;
     out.alreadyApplied = done.alreadyApplied;
+    out.bookedBefore = done.bookedBefore;
+    out.doubtful = doubtfulRows(done.doubtful, u"EXCEL编号"_qs);
     switch (done.kind) {
       case ImportApplication::Kind::Applied:
         out.kind = Kind::Applied;
-        out.message = u"导入完毕，生成%1条收费记录"_qs.arg(done.applied);
+        out.message = u"导入完毕，生成%1条收费记录"_qs.arg(done.applied) + bookedBeforeNote(done.bookedBefore);
         break;
       case ImportApplication::Kind::Nothing: out.kind = Kind::Nothing; break;
+      case ImportApplication::Kind::Doubtful:
+        out.kind = Kind::Doubtful;
+        out.message = u"以下数据的发票号可能重复或交费日期较早，请确认后再生成，没有生成任何数据"_qs;
+        break;
       case ImportApplication::Kind::Refused:
         out.kind = Kind::Refused;
         sortRefusals(done.refused, out);

@@ -51,11 +51,13 @@ const ImportLayout& paymentImportLayout() {
         {u"费用名称"_qs, u"费用名称不符合规则"_qs, u"coalesce(s.费用名称,'') not in (:名称1,:名称2,:名称3)"_qs},
         {u"其他"_qs, u"没有找到对应的欠费数据"_qs,
          kKnownAddress + u" and "_qs + kKnownFee + u" and s.欠费编号 is null"_qs},
+        {u"其他"_qs, u"交费日期晚于明天，不能收费"_qs, u"s.交费日期>:最晚日期"_qs},
         {u"其他"_qs, u"交费日期已经结账完毕，不能收费了"_qs,
          u"exists (select 1 from 每日结账记录 d where d.结账日期=s.交费日期)"_qs},
         {u"其他"_qs, u"交费金额超过欠费金额"_qs, overpaid},
     };
     l.lock = LockKey::Payment;
+    l.registerKind = u"收费记录导入"_qs;
     return l;
   }();
   return layout;
@@ -65,6 +67,7 @@ PaymentStaging stagePaymentWorkbook(Database& db, const QString& path, const Ses
                                     const ImportProgress& progress) {
   if (s.dangqian_niandu.isEmpty()) return {u"当前年度未设置，不能导入数据"_qs};
   const ImportLayout& layout = paymentImportLayout();
+  const WorkbookIdentity file = identifyWorkbook(path);
   const QList<SheetRow> rows = readSheetRows(path, layout);
   PaymentStaging out;
   const int feeAt = 5;
@@ -76,17 +79,45 @@ PaymentStaging stagePaymentWorkbook(Database& db, const QString& path, const Ses
         db.scalar(u"select count(*) from 收费临时表 s where "_qs + pendingCondition(layout), {{u"操作人"_qs, s.yonghuming}})
             .toLongLong();
     if (waiting > 0) return u"临时表中还有%1条没有生成的数据，请先生成或清空临时表"_qs.arg(waiting);
-    out.staged = stageRows(db, layout, s.yonghuming, rows, {}, progress);
+    out.staged = stageRows(db, layout, s.yonghuming, rows, workbookColumns(layout, file), progress);
+    markRegisteredRows(db, layout, s.yonghuming);
+    out.bookedBefore = registeredRows(db, layout.registerKind, file.digest);
     return {};
   });
-  if (!out.refusal.isEmpty()) out.unknownFeeRows.clear();
+  if (!out.refusal.isEmpty()) {
+    out.unknownFeeRows.clear();
+    out.bookedBefore.clear();
+  }
   return out;
 }
 
 ResultTable stagedPayments(Database& db, const QString& operatorName) {
-  return stagedRows(db, paymentImportLayout(), operatorName,
+  const ImportLayout& l = paymentImportLayout();
+  return stagedRows(db, l, operatorName,
                     u"s.excel编号 as \"EXCEL编号\",s.客户姓名,s.交费金额,s.交费日期,s.客户地区,s.收费备注,s.费用名称,"
-                    "s.操作员,s.发票号,s.联系地址,s.客户类型,s.已生成"_qs);
+                    "s.操作员,s.发票号,s.联系地址,s.客户类型,s.已生成,"_qs +
+                        registeredBy(l, u"操作人"_qs) + u" as 导入人,"_qs + registeredBy(l, u"导入时间"_qs) +
+                        u" as 导入时间"_qs);
+}
+
+const QString& duplicateInvoiceGroup() {
+  static const QString group = u"发票号"_qs;
+  return group;
+}
+
+const QString& oldDateGroup() {
+  static const QString group = u"日期"_qs;
+  return group;
+}
+
+QList<ImportCheck> duplicateInvoiceDoubts(const QString& table, const QString& invoice) {
+  const QString given = u"coalesce(%1,'')<>''"_qs.arg(invoice);
+  // The pending rows' invoice numbers that more than one of them carries, worked out once.
+  const QString twice = u"%1 in (select %2 from %3 s where s.操作人=:操作人 and s.已生成=0 and %4 group by %2 "
+                        "having count(*)>1)"_qs.arg(invoice, invoice, table, given);
+  return {{duplicateInvoiceGroup(), u"发票号已经有收费记录"_qs,
+           given + u" and exists (select 1 from 交费明细表 p where p.发票号="_qs + invoice + u")"_qs},
+          {duplicateInvoiceGroup(), u"发票号在文件中重复出现"_qs, given + u" and "_qs + twice}};
 }
 
 int clearStagedPayments(Database& db, const QString& operatorName) {

@@ -34,4 +34,20 @@ ResultTable refusalsWithReason(const QList<RefusedRows>& refused, const QStringL
   return out;
 }
 
+ResultTable doubtfulRows(const QList<RefusedRows>& doubtful, const QString& rowNumberColumn) {
+  QList<RefusedRows> withGroup = doubtful;
+  for (RefusedRows& r : withGroup) {
+    r.rows.columns.append(u"确认类别"_qs);
+    for (QVariantList& row : r.rows.rows) row.append(r.group);
+  }
+  // The group is the last column now: the reason goes before it.
+  ResultTable out = refusalsWithReason(withGroup, {}, rowNumberColumn);
+  const int reasonAt = int(out.columns.size()) - 1;
+  if (reasonAt > 0) {
+    out.columns.swapItemsAt(reasonAt, reasonAt - 1);
+    for (QVariantList& row : out.rows) row.swapItemsAt(reasonAt, reasonAt - 1);
+  }
+  return out;
+}
+
 }  // namespace hc

@@ -16,4 +16,8 @@ ResultTable refusedInGroup(const QList<RefusedRows>& refused, const QString& gro
 ResultTable refusalsWithReason(const QList<RefusedRows>& refused, const QStringList& apart,
                                const QString& rowNumberColumn);
 
+// The rows listed for confirmation in one table in workbook order, with the
+// reason (错误原因) and what confirming them means (确认类别: the doubt's group).
+ResultTable doubtfulRows(const QList<RefusedRows>& doubtful, const QString& rowNumberColumn);
+
 }  // namespace hc

@@ -5,6 +5,7 @@
 
 #include "engine/core/current_year_guard.h"
 #include "engine/core/schema.h"
+#include "engine/imports/import_register.h"
 #include "platform/db/database.h"
 #include "platform/db/locked_write.h"
 #include "platform/workbook/column_letters.h"
@@ -154,6 +155,9 @@ int stageRows(Database& db, const ImportLayout& layout, const QString& operatorN
   stored.reserve(rows.size());
   for (const SheetRow& row : rows) stored.append(storedRow(layout, row, widths));
   writeUnderLock(db, layout.lock, [&]() -> QString {
+    db.exec(u"delete from "_qs + layout.table + u" where "_qs + layout.operatorColumn + u"=:操作人 and "_qs +
+                layout.appliedColumn + u"<>0"_qs,
+            {{u"操作人"_qs, operatorName}});
     insertJsonRows(db, layout.table, columns, stored, constants, params, progress);
     refreshStatistics(db, layout.table);
     return {};
@@ -211,7 +215,8 @@ QStringList refusalLines(const QList<RefusedRows>& refused, const QString& rowNu
 
 ImportApplication applyStaged(Database& db, const ImportLayout& layout, const QString& operatorName,
                               const QVariantMap& params, const QString& select, const ApplyWrites& writes,
-                              const ImportProgress& progress, const std::optional<QString>& sessionYear) {
+                              const ImportProgress& progress, const std::optional<QString>& sessionYear,
+                              const ImportDoubts& doubts) {
   const QVariantMap p = withOperator(params, operatorName);
   ImportApplication out;
   const QString refusal = writeUnderLock(db, layout.lock, [&]() -> QString {
@@ -223,10 +228,17 @@ ImportApplication applyStaged(Database& db, const ImportLayout& layout, const QS
       }
     }
     const QString mine = u"s."_qs + layout.operatorColumn + u"=:操作人"_qs;
+    // Read again under the lock: another workstation may have booked the same workbook since it was staged.
+    out.bookedBefore = markRegisteredRows(db, layout, operatorName);
     const int pending = int(countRows(db, layout, pendingCondition(layout), p));
     if (pending == 0) {
       out.alreadyApplied = int(countRows(db, layout, mine + u" and s."_qs + layout.appliedColumn + u"<>0"_qs, p));
       out.kind = ImportApplication::Kind::Nothing;
+      // Rows just found in the register stay marked: they are booked.
+      if (out.bookedBefore > 0) {
+        out.message = u"这些数据以前已经导入过，没有需要生成的数据"_qs;
+        return {};
+      }
       return out.alreadyApplied > 0 ? u"临时表中的%1条数据已经生成过了，没有需要生成的数据"_qs.arg(out.alreadyApplied)
                                     : u"临时表中没有需要生成的数据，请先从EXCEL导入到临时表"_qs;
     }
@@ -236,10 +248,22 @@ ImportApplication applyStaged(Database& db, const ImportLayout& layout, const QS
       out.kind = ImportApplication::Kind::Refused;
       return u"临时表中有不能生成的数据，没有生成任何数据"_qs;
     }
+    bool unconfirmed = false;
+    for (const ImportCheck& doubt : doubts.checks) {
+      RefusedRows rows = refusedBy(db, layout, select, doubt.group, doubt.reason, doubt.condition, p);
+      if (rows.rows.rowCount() == 0) continue;
+      unconfirmed = unconfirmed || !doubts.confirmed.contains(doubt.group);
+      out.doubtful.append(std::move(rows));
+    }
+    if (unconfirmed) {
+      out.kind = ImportApplication::Kind::Doubtful;
+      return u"以下数据需要确认，没有生成任何数据"_qs;
+    }
     if (QString why = writes(db, p); !why.isEmpty()) {
       out.kind = ImportApplication::Kind::Refused;
       return why;
     }
+    registerPendingRows(db, layout, operatorName);
     db.exec(u"update "_qs + layout.table + u" set "_qs + layout.appliedColumn + u"=1 where "_qs +
                 layout.operatorColumn + u"=:操作人 and "_qs + layout.appliedColumn + u"=0"_qs,
             p);
@@ -248,7 +272,7 @@ ImportApplication applyStaged(Database& db, const ImportLayout& layout, const QS
     if (progress) progress(pending, pending);
     return {};
   });
-  out.message = refusal;
+  if (!refusal.isEmpty()) out.message = refusal;
   return out;
 }
 

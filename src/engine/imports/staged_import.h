@@ -70,6 +70,20 @@ struct ImportLayout {
   QStringList prepare;
   QList<ImportCheck> checks;   // run in this order
   LockKey lock = LockKey::Payment;  // staging, applying and clearing run under it
+  // An import that books payments or items names itself here: applying skips
+  // the rows the register (导入登记) knows by workbook digest and row, and
+  // registers the rows it books. Empty: no register.
+  QString registerKind;
+  QString digestColumn = QStringLiteral("文件摘要");
+  QString fileNameColumn = QStringLiteral("文件名称");
+};
+
+// Rows that may well be wrong but are not refused outright (an invoice number
+// already in the ledger, a date long past): listed before anything is booked,
+// and booked only when the operator confirmed their group.
+struct ImportDoubts {
+  QList<ImportCheck> checks;  // `group` names what the operator confirms
+  QStringList confirmed;      // the groups confirmed
 };
 
 // One workbook row as read: its sheet row (2 for the first data row) and the
@@ -127,7 +141,9 @@ void refreshStatistics(Database& db, const QString& table);
 // converted by convertCell, a text longer than its column is cut to fit, and
 // the first problem of a row is stored with it;
 // without one, every cell must convert (the caller checked them). Returns the
-// number of rows staged. Throws DbError, nothing staged, when the database fails.
+// number of rows staged. The operator's rows of an earlier, finished run
+// (applied) are removed first, so staging tables do not fill up. Throws
+// DbError, nothing staged, when the database fails.
 int stageRows(Database& db, const ImportLayout& layout, const QString& operatorName, const QList<SheetRow>& rows,
               const QVariantMap& fixed = {}, const ImportProgress& progress = {});
 
@@ -157,12 +173,15 @@ struct ImportApplication {
     Applied,   // committed; `applied` rows
     Nothing,   // no pending rows; `alreadyApplied` says how many were applied before
     Refused,   // a check or the import refused; `refused` or `message` says why; nothing written
+    Doubtful,  // rows of a doubt not confirmed (`doubtful`); nothing written
   };
   Kind kind = Kind::Nothing;
   QString message;
   QList<RefusedRows> refused;
+  QList<RefusedRows> doubtful;  // every doubt's rows, confirmed or not, once no check refused
   int applied = 0;
   int alreadyApplied = 0;
+  int bookedBefore = 0;  // rows the register knew, skipped
 };
 
 // The import's own writes, set-based over the pending rows (`s.<operator> =
@@ -179,12 +198,17 @@ QString pendingCondition(const ImportLayout& layout);
 // and the already-applied count is returned. An import that books into the
 // year its session read at log-in names it as `sessionYear`: when another
 // workstation has changed the current year since, it is refused with
-// kYearChangedMessage before anything else. Throws DbError, everything rolled
-// back and the rows left pending, when the database fails.
+// kYearChangedMessage before anything else. With a register, rows it knows
+// are marked applied first and book nothing (`bookedBefore`), and the booked
+// rows are registered. After the checks, the doubts list their rows; a doubt
+// with rows that was not confirmed refuses the whole (Doubtful). Throws
+// DbError, everything rolled back and the rows left pending, when the
+// database fails.
 ImportApplication applyStaged(Database& db, const ImportLayout& layout, const QString& operatorName,
                               const QVariantMap& params, const QString& select, const ApplyWrites& writes,
                               const ImportProgress& progress = {},
-                              const std::optional<QString>& sessionYear = std::nullopt);
+                              const std::optional<QString>& sessionYear = std::nullopt,
+                              const ImportDoubts& doubts = {});
 
 // Removes the operator's staged rows, applied or not; returns how many.
 int clearStaged(Database& db, const ImportLayout& layout, const QString& operatorName);

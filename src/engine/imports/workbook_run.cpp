@@ -12,11 +12,10 @@
 namespace hc {
 namespace {
 
-// What tells one import's rows apart for the rerun check and what a row books.
+// What a row of one import books.
 struct ImportKind {
   const ImportLayout& layout;
-  QStringList sameContent;  // with the row number, a row booked before
-  QString amount;           // the amount a pending row `s` books
+  QString amount;  // the amount a pending row `s` books
 };
 
 // The reason the outcome's tables give each refused row: a table of one check
@@ -26,18 +25,12 @@ struct RefusalTable {
   QString reason;
 };
 
-// Marks the operator's pending rows that repeat a row he booked before from
-// the same workbook row, so they book nothing. Text cells may be empty or NULL.
-int markBookedBefore(Database& db, const ImportKind& kind, const QString& operatorName) {
-  const ImportLayout& l = kind.layout;
-  QString same = u"t."_qs + l.rowNumberColumn + u"="_qs + l.table + u"."_qs + l.rowNumberColumn;
-  for (const QString& c : kind.sameContent)
-    same += u" and coalesce(cast(t.%1 as varchar(200)),'')=coalesce(cast(%2.%1 as varchar(200)),'')"_qs.arg(c, l.table);
-  return db.exec(u"update %1 set %2=1 where %3=:操作人 and %2=0 and exists (select 1 from %1 t where t.%3=:操作人 "
-                 "and t.%2<>0 and "_qs.arg(l.table, l.appliedColumn, l.operatorColumn) +
-                     same + u")"_qs,
-                 {{u"操作人"_qs, operatorName}});
-}
+// What staging returned that the run needs.
+struct Staged {
+  QString refusal;
+  int rows = 0;
+  QList<RegisteredRow> bookedBefore;
+};
 
 Money pendingAmount(Database& db, const ImportKind& kind, const QString& operatorName) {
   return Money::fromRaw(db.scalar(u"select coalesce(sum("_qs + kind.amount + u"),0) from "_qs + kind.layout.table +
@@ -57,48 +50,75 @@ QList<WorkbookBooking> pendingBookings(Database& db, const ImportKind& kind, con
   return out;
 }
 
+// One entry per refused row, its reasons in the order of the tables.
 QList<WorkbookRefusal> refusalsOf(const QList<RefusalTable>& tables) {
   QList<WorkbookRefusal> out;
   for (const RefusalTable& t : tables) {
     const int address = int(t.rows->columns.indexOf(u"联系地址"_qs));
     const int why = int(t.rows->columns.indexOf(u"错误原因"_qs));
-    for (const QVariantList& r : t.rows->rows)
-      out.append({r.value(0).toInt(), why >= 0 ? r.value(why).toString() : t.reason,
-                  address >= 0 ? r.value(address).toString() : QString()});
+    for (const QVariantList& r : t.rows->rows) {
+      const int row = r.value(0).toInt();
+      const QString reason = why >= 0 ? r.value(why).toString() : t.reason;
+      auto it = std::find_if(out.begin(), out.end(), [row](const WorkbookRefusal& f) { return f.row == row; });
+      if (it == out.end())
+        out.append({row, {reason}, address >= 0 ? r.value(address).toString() : QString()});
+      else if (!it->reasons.contains(reason))
+        it->reasons.append(reason);
+    }
   }
   std::stable_sort(out.begin(), out.end(), [](const WorkbookRefusal& a, const WorkbookRefusal& b) { return a.row < b.row; });
   return out;
 }
 
+// The payment import's rows to confirm, from its doubtful table.
+QList<WorkbookDoubt> doubtsOf(const ResultTable& t) {
+  QList<WorkbookDoubt> out;
+  const int group = t.columnIndex(u"确认类别"_qs), reason = t.columnIndex(u"错误原因"_qs);
+  const int address = t.columnIndex(u"联系地址"_qs), invoice = t.columnIndex(u"发票号"_qs),
+            date = t.columnIndex(u"交费日期"_qs);
+  for (const QVariantList& r : t.rows) {
+    const QString g = r.value(group).toString();
+    out.append({r.value(0).toInt(), g, r.value(reason).toString(), r.value(address).toString(),
+                r.value(g == oldDateGroup() ? date : invoice).toString()});
+  }
+  return out;
+}
+
 // The run in one transaction under the import's lock: staging, the window's
 // apply (itself a savepoint inside), then commit, or roll back when checking
-// or when anything was refused, so a refused run leaves no rows waiting.
-template <class Outcome, class Stage, class Apply, class Tables>
+// or when anything was refused, so a refused run leaves no rows waiting. A
+// booked run removes its staged rows before the commit.
+template <class Outcome, class Stage, class Apply, class Tables, class Doubts>
 WorkbookRun runWorkbook(Database& db, const ImportKind& kind, const Session& s, WorkbookRunMode mode, Stage stage,
-                        Apply apply, Tables tables) {
+                        Apply apply, Tables tables, Doubts doubts) {
   using Kind = typename Outcome::Kind;
   WorkbookRun out;
   try {
     writeUnderLock(db, kind.layout.lock, [&]() -> QString {
       out = WorkbookRun();
-      const auto [refusal, staged] = stage();
-      if (!refusal.isEmpty()) {
-        out.message = refusal;
-        return refusal;
+      const Staged staged = stage();
+      if (!staged.refusal.isEmpty()) {
+        out.message = staged.refusal;
+        return staged.refusal;
       }
-      out.rows = staged;
-      out.bookedBefore = markBookedBefore(db, kind, s.yonghuming);
+      out.rows = staged.rows;
+      out.bookedBefore = int(staged.bookedBefore.size());
+      out.bookedBeforeLines = registeredRowLines(staged.bookedBefore);
       const Money amount = pendingAmount(db, kind, s.yonghuming);
       const QList<WorkbookBooking> bookings =
           mode == WorkbookRunMode::CheckOnly ? pendingBookings(db, kind, s.yonghuming) : QList<WorkbookBooking>();
       const Outcome done = apply();
       out.message = done.message;
+      out.doubts = doubts(done);
+      const bool book = mode == WorkbookRunMode::Book;
       switch (done.kind) {
         case Kind::Applied:
           out.booked = done.applied;
+          out.bookedBefore += done.bookedBefore;
           out.total = amount;
-          if (mode == WorkbookRunMode::Book) {
+          if (book) {
             out.kind = WorkbookRun::Kind::Booked;
+            clearStaged(db, kind.layout, s.yonghuming);
             return {};
           }
           out.kind = WorkbookRun::Kind::Checked;
@@ -106,15 +126,15 @@ WorkbookRun runWorkbook(Database& db, const ImportKind& kind, const Session& s, 
           return u"check"_qs;
         case Kind::Nothing:
           out.kind = WorkbookRun::Kind::Nothing;
-          // Rows marked as booked before stay marked, as the window leaves them.
-          return mode == WorkbookRunMode::Book ? QString() : u"check"_qs;
-        case Kind::Refused:
+          out.bookedBefore += done.bookedBefore;
+          if (book) clearStaged(db, kind.layout, s.yonghuming);
+          return book ? QString() : u"check"_qs;
+        case Kind::Failed: out.kind = WorkbookRun::Kind::Failed; return done.message;
+        default:  // refused, or rows to confirm (no row is refused then)
           out.kind = WorkbookRun::Kind::Refused;
           out.refusals = refusalsOf(tables(done));
           return done.message;
-        case Kind::Failed: out.kind = WorkbookRun::Kind::Failed; return done.message;
       }
-      return done.message;
     });
   } catch (const DbError& e) {
     out = WorkbookRun();
@@ -127,39 +147,40 @@ WorkbookRun runWorkbook(Database& db, const ImportKind& kind, const Session& s, 
 }  // namespace
 
 WorkbookRun runPaymentWorkbook(Database& db, const QString& path, const Session& s, WorkbookRunMode mode,
-                               const ImportProgress& progress) {
-  const ImportKind kind{paymentImportLayout(),
-                     {u"联系地址"_qs, u"费用名称"_qs, u"交费金额"_qs, u"交费日期"_qs, u"发票号"_qs, u"收费备注"_qs},
-                     u"s.交费金额"_qs};
+                               const ImportProgress& progress, const WorkbookConfirmations& confirmed) {
+  const ImportKind kind{paymentImportLayout(), u"s.交费金额"_qs};
+  // Checking lists the rows to confirm and goes on to show what would be booked.
+  const bool check = mode == WorkbookRunMode::CheckOnly;
+  const PaymentConfirmations confirmations{check || confirmed.duplicateInvoices, check || confirmed.oldDates};
   return runWorkbook<PaymentImportOutcome>(
       db, kind, s, mode,
       [&] {
         const PaymentStaging st = stagePaymentWorkbook(db, path, s, progress);
-        return std::pair{st.refusal, st.staged};
+        return Staged{st.refusal, st.staged, st.bookedBefore};
       },
-      [&] { return applyStagedPayments(db, s, progress); },
+      [&] { return applyStagedPayments(db, s, progress, confirmations); },
       [](const PaymentImportOutcome& o) {
         return QList<RefusalTable>{{&o.addressErrors, u"联系地址不存在"_qs},
                                    {&o.feeNameErrors, u"费用名称不符合规则"_qs},
                                    {&o.otherErrors, QString()}};
-      });
+      },
+      [](const PaymentImportOutcome& o) { return doubtsOf(o.doubtful); });
 }
 
 WorkbookRun runArrearsWorkbook(Database& db, const QString& path, const Session& s, WorkbookRunMode mode,
                                const ImportProgress& progress) {
-  const ImportKind kind{arrearsImportLayout(),
-                     {u"联系地址"_qs, u"欠费年度"_qs, u"费用名称"_qs, u"欠费金额"_qs},
-                     db.dialect().roundMoney(u"s.欠费金额"_qs, 2)};
+  const ImportKind kind{arrearsImportLayout(), db.dialect().roundMoney(u"s.欠费金额"_qs, 2)};
   return runWorkbook<ArrearsImportOutcome>(
       db, kind, s, mode,
       [&] {
         const ArrearsStaging st = stageArrearsWorkbook(db, path, s.yonghuming, progress);
-        return std::pair{st.refusal, st.staged};
+        return Staged{st.refusal, st.staged, st.bookedBefore};
       },
       [&] { return applyStagedArrears(db, s, progress); },
       [](const ArrearsImportOutcome& o) {
         return QList<RefusalTable>{{&o.addressErrors, u"联系地址不存在"_qs}, {&o.otherErrors, QString()}};
-      });
+      },
+      [](const ArrearsImportOutcome&) { return QList<WorkbookDoubt>(); });
 }
 
 }  // namespace hc

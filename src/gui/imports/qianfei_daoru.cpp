@@ -43,7 +43,8 @@ TFqianfei_daoru::TFqianfei_daoru(Database& db, QWidget* parent) : QDialog(parent
 
   GroupBox1 = addOperationsGroup(this);
 
-  DBGridEh1 = importGrid(this, "DBGridEh1", kGrid, kStagedColumns + QStringList{u"已生成"_qs});
+  DBGridEh1 = importGrid(this, "DBGridEh1", kGrid,
+                         kStagedColumns + QStringList{u"已生成"_qs, u"导入人"_qs, u"导入时间"_qs});
   DBGridEh2 = importGrid(nullptr, "DBGridEh2", kGrid, kStagedColumns);
   GroupBox2 = refusalPanel(this, u"联系地址错误数据"_qs, "GroupBox2", DBGridEh2);
   DBGridEh3 = importGrid(nullptr, "DBGridEh3", kGrid, QStringList{u"excel编号"_qs, u"错误原因"_qs} + kStagedColumns.mid(1));
@@ -76,7 +77,7 @@ void TFqianfei_daoru::Button1Click() {
 void TFqianfei_daoru::Button2Click() {
   applyStagedRows(
       this, u"正在生成欠费记录，请稍候……"_qs,
-      [&](const ImportProgress& progress) { return applyStagedArrears(db_, session(), progress); },
+      [&](const ImportProgress& progress, bool) { return applyStagedArrears(db_, session(), progress); },
       [this](const ArrearsImportOutcome&) {
         hideRefusals();
         showStaged();

@@ -78,7 +78,7 @@ void TFqinglan_huiyan_daoru::Button1Click() {
   readWorkbook(
       this, kRead,
       [&](const QString& path, const ImportProgress& progress) {
-        return stageCardWorkbook(scratch_, path, session(), progress);
+        return stageCardWorkbook(main_, scratch_, path, session(), progress);
       },
       [this] { showRows(); }, [this](const CardStaging&) { GroupBox3->setVisible(false); });
 }
@@ -88,8 +88,8 @@ void TFqinglan_huiyan_daoru::Button2Click() {
   DBGridEh1->setEnabled(false);
   const CardImportOutcome out = applyStagedRows(
       this, u"正在生成收费记录，请稍候……"_qs,
-      [&](const ImportProgress& progress) {
-        return applyCardPayments(main_, scratch_, session(), QDate::currentDate(), progress);
+      [&](const ImportProgress& progress, bool confirmed) {
+        return applyCardPayments(main_, scratch_, session(), QDate::currentDate(), progress, confirmed);
       },
       [this](const CardImportOutcome&) {
         GroupBox3->setVisible(false);

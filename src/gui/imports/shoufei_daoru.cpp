@@ -50,7 +50,9 @@ TFshoufei_daoru::TFshoufei_daoru(Database& db, QWidget* parent) : QDialog(parent
 
   GroupBox1 = addOperationsGroup(this);
 
-  DBGridEh1 = importGrid(this, "DBGridEh1", kGrid, kStagedColumns + QStringList{u"已生成"_qs});
+  // Rows booked before say when and by whom.
+  DBGridEh1 = importGrid(this, "DBGridEh1", kGrid,
+                         kStagedColumns + QStringList{u"已生成"_qs, u"导入人"_qs, u"导入时间"_qs});
   DBGridEh1->setCellBackground([this](int row, const QString&) {
     const ResultTable& t = DBGridEh1->table();
     const QString fee = t.rows.at(row).value(t.columnIndex(u"费用名称"_qs)).toString();
@@ -100,7 +102,9 @@ void TFshoufei_daoru::Button1Click() {
 void TFshoufei_daoru::Button2Click() {
   applyStagedRows(
       this, u"正在从临时表生成正式收费记录"_qs,
-      [&](const ImportProgress& progress) { return applyStagedPayments(db_, session(), progress); },
+      [&](const ImportProgress& progress, bool confirmed) {
+        return applyStagedPayments(db_, session(), progress, {confirmed, confirmed});
+      },
       [this](const PaymentImportOutcome&) {
         hidePanels({GroupBox2, GroupBox3, GroupBox4});
         showStaged();

@@ -25,4 +25,9 @@ void noteWorkbookRead(QWidget* parent) {
                                         "请检查EXCEL文件的中间某个客户的联系地址是否为空"_qs);
 }
 
+QString bookedBeforeNotice(const QList<RegisteredRow>& rows) {
+  return u"这个文件以前已经导入过，下列%1行已经生成，不会重复生成：\n"_qs.arg(rows.size()) +
+         registeredRowLines(rows).join(u'\n');
+}
+
 }  // namespace hc

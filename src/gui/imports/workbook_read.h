@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "engine/imports/import_register.h"
 #include "engine/imports/staged_import.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/row_progress.h"
@@ -33,13 +34,18 @@ QString askForWorkbook(QWidget* parent, const WorkbookRead& read);
 // The closing note once rows are staged.
 void noteWorkbookRead(QWidget* parent);
 
+// What the operator is told of rows of the workbook booked before: which rows,
+// when, by whom; they are staged as booked and are not booked again.
+QString bookedBeforeNotice(const QList<RegisteredRow>& rows);
+
 // 读取EXCLE文件到临时表 as every import window runs it: the notes and the
 // file dialog, then `stage(path, progress)` under a row-count progress. A
 // workbook that cannot be read (damaged, too large, empty) is a warning with
 // its reason, a failing database the error "导入失败，请重新导入：" with the
 // engine's text; the window is left as it was. Otherwise `showStaged()`
 // reloads the grid; a refused staging is a warning, else `accepted(result)`
-// does what the window adds and the closing note follows.
+// does what the window adds, rows booked before are named, and the closing
+// note follows.
 template <typename Stage, typename Accepted>
 void readWorkbook(QWidget* parent, const WorkbookRead& read, Stage&& stage, const std::function<void()>& showStaged,
                   Accepted&& accepted) {
@@ -63,6 +69,8 @@ void readWorkbook(QWidget* parent, const WorkbookRead& read, Stage&& stage, cons
     return;
   }
   accepted(staged);
+  if constexpr (requires { staged.bookedBefore; })
+    if (!staged.bookedBefore.isEmpty()) prompt.information(parent, bookedBeforeNotice(staged.bookedBefore));
   noteWorkbookRead(parent);
 }
 

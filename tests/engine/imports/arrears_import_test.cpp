@@ -112,21 +112,23 @@ TEST_P(ArrearsImportTest, AddsItemsBesideExistingOnesFlagsTheirYearAndBooksAWork
   const ArrearsImportOutcome again = apply();
   EXPECT_EQ(again.kind, ArrearsImportOutcome::Kind::Nothing);
   EXPECT_EQ(again.alreadyApplied, 5);
-  ASSERT_EQ(stage(sheet).staged, 5);
-  const ArrearsImportOutcome restaged = apply();
-  ASSERT_EQ(restaged.kind, ArrearsImportOutcome::Kind::Applied) << restaged.message.toStdString();
-  EXPECT_EQ(restaged.applied, 0);
-  EXPECT_EQ(restaged.alreadyApplied, 5);
-  EXPECT_EQ(books(), booked);
+  for (const QString& op : {u"张"_qs, u"李"_qs}) {
+    SCOPED_TRACE(op.toStdString());
+    const ArrearsStaging restaged = stage(sheet, op);
+    ASSERT_EQ(restaged.staged, 5);
+    EXPECT_EQ(restaged.bookedBefore.size(), 5);
+    EXPECT_EQ(apply(operatorSession(op)).kind, ArrearsImportOutcome::Kind::Nothing);
+    EXPECT_EQ(books(), booked);
+  }
 
-  // A corrected workbook books its changed row only.
+  // Another workbook is booked whole: the register knows files, not row contents.
   QList<QStringList> corrected = sheet;
   corrected[4][1] = u"350"_qs;
-  ASSERT_EQ(stage(corrected).staged, 5);
-  const ArrearsImportOutcome changed = apply();
-  EXPECT_EQ(changed.applied, 1);
-  EXPECT_EQ(changed.alreadyApplied, 4);
-  EXPECT_EQ(tableText(u"select count(*) from 欠费明细表"_qs), QStringList{u"7"_qs});
+  const ArrearsStaging other = stage(corrected);
+  ASSERT_EQ(other.staged, 5);
+  EXPECT_TRUE(other.bookedBefore.isEmpty());
+  EXPECT_EQ(apply().applied, 5);
+  EXPECT_EQ(tableText(u"select count(*) from 欠费明细表"_qs), QStringList{u"11"_qs});
 }
 
 TEST_P(ArrearsImportTest, EveryRefusedRowIsListedWithItsRowAndNothingIsApplied) {

@@ -30,7 +30,7 @@ Session operatorSession() {
 QStringList row(const QString& card, const QString& received, const QString& surcharge = {},
                 const QString& refund = {}, const QString& reduction = {}) {
   return {card,      u"户主"_qs + card, u"表上地址"_qs, u"80"_qs,         u"25"_qs, u"2000"_qs,
-          surcharge, refund,            reduction,      received,         u"F-"_qs + card, u"1"_qs};
+          surcharge, refund,            reduction,      received,         u"F-"_qs + card + u'-' + received, u"1"_qs};
 }
 
 class CardPaymentImportTest : public test::SchemaTest {
@@ -66,10 +66,10 @@ class CardPaymentImportTest : public test::SchemaTest {
       cells.append(line);
     }
     WorkbookWriter::write(path, columns, cells);
-    return stageCardWorkbook(*scratch_, path, operatorSession());
+    return stageCardWorkbook(db(), *scratch_, path, operatorSession());
   }
-  CardImportOutcome apply(const Session& s = operatorSession()) {
-    return applyCardPayments(db(), *scratch_, s, kToday);
+  CardImportOutcome apply(const Session& s = operatorSession(), bool invoicesConfirmed = false) {
+    return applyCardPayments(db(), *scratch_, s, kToday, {}, invoicesConfirmed);
   }
 
   QStringList tableText(Database& d, const QString& sql) {
@@ -115,11 +115,11 @@ TEST_P(CardPaymentImportTest, SettlesOrLowersTheHeatingItemAndTheBooksAddUp) {
 
   EXPECT_EQ(tableText(db(), u"select 流水号,联系地址,客户姓名,交费金额,欠费金额,交费日期,操作员,费用名称,费用金额,协议增加,计量退减,"
                             "减免金额,发票号,客户地区 from 交费明细表 where 流水号2>41 order by 流水号2"_qs),
-            (QStringList{u"0000042|甲|户主K1|10200000|0|2025-11-20|张|供暖年费|20000000|1000000|500000|300000|F-K1|城东"_qs,
-                         u"0000043|乙|户主K2|9999900|100|2025-11-20|张|供暖年费|20000000|0|0|0|F-K2|城东"_qs,
-                         u"0000044|丁|户主K4|4000000|6000000|2025-11-20|张|供暖年费|20000000|0|0|0|F-K4|城东"_qs,
-                         u"0000045|丙|户主K3|10000000|0|2025-11-20|张|供暖年费|20000000|0|0|0|F-K3|城东"_qs,
-                         u"0000046|丁|户主K4|6000000|0|2025-11-20|张|供暖年费|20000000|0|0|0|F-K4|城东"_qs}));
+            (QStringList{u"0000042|甲|户主K1|10200000|0|2025-11-20|张|供暖年费|20000000|1000000|500000|300000|F-K1-1020|城东"_qs,
+                         u"0000043|乙|户主K2|9999900|100|2025-11-20|张|供暖年费|20000000|0|0|0|F-K2-999.99|城东"_qs,
+                         u"0000044|丁|户主K4|4000000|6000000|2025-11-20|张|供暖年费|20000000|0|0|0|F-K4-400|城东"_qs,
+                         u"0000045|丙|户主K3|10000000|0|2025-11-20|张|供暖年费|20000000|0|0|0|F-K3-1000|城东"_qs,
+                         u"0000046|丁|户主K4|6000000|0|2025-11-20|张|供暖年费|20000000|0|0|0|F-K4-600|城东"_qs}));
   EXPECT_EQ(tableText(db(), u"select 联系地址,费用名称,欠费金额 from 欠费明细表 order by 编号"_qs),
             (QStringList{u"乙|供暖年费|100"_qs, u"丙|开户费|1000000"_qs}));
   EXPECT_EQ(tableText(db(), u"select 联系地址,是否欠费,已缴费用,最后缴纳日期 from 客户资料 order by Id"_qs),
@@ -134,6 +134,42 @@ TEST_P(CardPaymentImportTest, SettlesOrLowersTheHeatingItemAndTheBooksAddUp) {
   const QStringList after = books();
   EXPECT_EQ(apply().kind, CardImportOutcome::Kind::Nothing);
   EXPECT_EQ(books(), after);
+}
+
+TEST_P(CardPaymentImportTest, TheSameWorkbookInANewOpeningBooksNothingAndARepeatedInvoiceIsAskedFirst) {
+  addCustomer(u"甲"_qs, u"K1"_qs);
+  addItem(u"甲"_qs, u"供暖年费"_qs, "1000");
+  addCustomer(u"乙"_qs, u"K2"_qs);
+  addItem(u"乙"_qs, u"供暖年费"_qs, "1000");
+  ASSERT_EQ(stage({row(u"K1"_qs, u"300"_qs), row(u"K2"_qs, u"200"_qs)}).staged, 2);
+  ASSERT_EQ(apply().kind, CardImportOutcome::Kind::Applied);
+  const QStringList after = books();
+
+  // The window is opened again: its scratch table starts empty, the register remembers.
+  clearCardScratch(*scratch_);
+  const CardStaging again = stage({row(u"K1"_qs, u"300"_qs), row(u"K2"_qs, u"200"_qs)});
+  EXPECT_EQ(again.bookedBefore.size(), 2);
+  EXPECT_EQ(apply().kind, CardImportOutcome::Kind::Nothing);
+  EXPECT_EQ(books(), after);
+
+  // Another workbook: a row whose invoice number the ledger has, and one twice in the file.
+  clearCardScratch(*scratch_);
+  QStringList repeated = row(u"K2"_qs, u"50"_qs);
+  repeated[10] = u"F-K1-300"_qs;
+  QStringList twice = row(u"K1"_qs, u"10"_qs);
+  twice[10] = u"X-9"_qs;
+  ASSERT_EQ(stage({repeated, twice, twice}).staged, 3);
+  const CardImportOutcome asked = apply();
+  ASSERT_EQ(asked.kind, CardImportOutcome::Kind::Doubtful) << asked.message.toStdString();
+  EXPECT_EQ(tableText(*scratch_, u"select count(*) from 青澜汇岩热力导入数据临时表 where 已生成=0"_qs), QStringList{u"3"_qs});
+  QStringList listed;
+  for (const QVariantList& r : asked.doubtful.rows)
+    listed.append(r[0].toString() + u' ' + r[asked.doubtful.columnIndex(u"错误原因"_qs)].toString());
+  EXPECT_EQ(listed, (QStringList{u"2 发票号已经有收费记录"_qs, u"3 发票号在文件中重复出现"_qs, u"4 发票号在文件中重复出现"_qs}));
+  EXPECT_EQ(books(), after);
+  const CardImportOutcome confirmed = applyCardPayments(db(), *scratch_, operatorSession(), kToday, {}, true);
+  EXPECT_EQ(confirmed.kind, CardImportOutcome::Kind::Applied) << confirmed.message.toStdString();
+  EXPECT_EQ(confirmed.applied, 3);
 }
 
 TEST_P(CardPaymentImportTest, WhatTheRowsTookOffBeyondThePaymentStaysWhenTheCounterRecomputesTheItem) {
@@ -214,18 +250,19 @@ TEST_P(CardPaymentImportTest, RefusedWithoutTheRightOnAClosedDayAndRolledBackOnF
   noRight.right2 = u"0111"_qs;
   EXPECT_EQ(apply(noRight).message, u"您没有收费的权限，不能导入收费记录"_qs);
   db().exec(u"insert into 每日结账记录 (结账日期) values ('2025-11-20')"_qs);
-  EXPECT_TRUE(apply().message.endsWith(u"已经结账完毕，不能收费了"_qs));
+  EXPECT_EQ(apply().kind, CardImportOutcome::Kind::Doubtful);
+  EXPECT_TRUE(apply(operatorSession(), true).message.endsWith(u"已经结账完毕，不能收费了"_qs));
   db().exec(u"delete from 每日结账记录"_qs);
 
   // The second payment row breaks a rule the database keeps.
   db().exec(u"create unique index 测试_发票号 on 交费明细表 (发票号)"_qs);
-  const CardImportOutcome failed = apply();
+  const CardImportOutcome failed = apply(operatorSession(), true);
   EXPECT_EQ(failed.kind, CardImportOutcome::Kind::Failed);
   EXPECT_TRUE(failed.message.startsWith(u"导入失败，请重新导入："_qs)) << failed.message.toStdString();
   EXPECT_EQ(books(), before);
 
   db().exec(u"drop index 测试_发票号"_qs);
-  EXPECT_EQ(apply().kind, CardImportOutcome::Kind::Applied);
+  EXPECT_EQ(apply(operatorSession(), true).kind, CardImportOutcome::Kind::Applied);
 }
 
 HC_ON_BOTH_ENGINES(CardPaymentImportTest);

@@ -27,10 +27,12 @@ Session operatorSession(const QString& name) {
 // One workbook row: 客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称,
 // 操作员, 发票号, 联系地址, 小区名称, 大楼名称, 客户类型.
 QVariantList row(const QString& address, const QString& fee, const QVariant& amount,
-                 const QString& date = u"2025-11-02"_qs) {
-  return {u"户主"_qs, amount, date, u"城东"_qs, u"银行代收"_qs, fee, u"银行"_qs, u"F-1"_qs, address, u"幸福小区"_qs,
+                 const QString& date = u"2025-11-02"_qs, const QString& invoice = {}) {
+  return {u"户主"_qs, amount, date, u"城东"_qs, u"银行代收"_qs, fee, u"银行"_qs, invoice, address, u"幸福小区"_qs,
           u"1号楼"_qs, u"居民"_qs};
 }
+
+const QDate kToday(2025, 11, 20);
 
 class PaymentImportTest : public test::SchemaTest {
  protected:
@@ -51,13 +53,30 @@ class PaymentImportTest : public test::SchemaTest {
               {{u"a"_qs, address}, {u"y"_qs, year}, {u"f"_qs, fee}, {u"x"_qs, m(amount).toVariant()}});
     fees_.append({address, fee, year, m(amount)});
   }
-  QString workbook(const QList<QVariantList>& rows) {
-    return test::writePaymentWorkbook(testDatabase().folder() + u"/收费.xlsx"_qs, rows);
+  QString workbook(const QList<QVariantList>& rows, const QString& name = u"收费.xlsx"_qs) {
+    return test::writePaymentWorkbook(testDatabase().folder() + u'/' + name, rows);
   }
   PaymentStaging stage(const QList<QVariantList>& rows, const QString& op = u"张"_qs) {
     return stagePaymentWorkbook(db(), workbook(rows), operatorSession(op));
   }
-  PaymentImportOutcome apply(const QString& op = u"张"_qs) { return applyStagedPayments(db(), operatorSession(op)); }
+  PaymentStaging stageFile(const QString& path, const QString& op = u"张"_qs) {
+    return stagePaymentWorkbook(db(), path, operatorSession(op));
+  }
+  PaymentImportOutcome apply(const QString& op = u"张"_qs, const PaymentConfirmations& confirmed = {}) {
+    return applyStagedPayments(db(), operatorSession(op), {}, confirmed, kToday);
+  }
+  Money owed(const QString& address, const QString& fee) {
+    return Money::fromRaw(db().scalar(u"select coalesce(sum(欠费金额),0) from 欠费明细表 where 联系地址=:a and 费用名称=:f"_qs,
+                                      {{u"a"_qs, address}, {u"f"_qs, fee}})
+                              .toLongLong());
+  }
+  // "row reason" of each listed row, in workbook order.
+  static QStringList listedRows(const ResultTable& t) {
+    QStringList out;
+    for (const QVariantList& r : t.rows)
+      out.append(r[t.columnIndex(u"EXCEL编号"_qs)].toString() + u' ' + r[t.columnIndex(u"错误原因"_qs)].toString());
+    return out;
+  }
 
   QStringList tableText(Database& d, const QString& sql) {
     QStringList out;
@@ -234,17 +253,21 @@ TEST_P(PaymentImportTest, AFailingWriteRollsEverythingBackAndTheRowsWaitForASeco
   addItem(u"甲"_qs, u"供暖年费"_qs, "1000");
   addCustomer(u"乙"_qs);
   addItem(u"乙"_qs, u"供暖年费"_qs, "1000");
-  ASSERT_EQ(stage({row(u"甲"_qs, u"供暖年费"_qs, 100), row(u"乙"_qs, u"供暖年费"_qs, 100)}).staged, 2);
+  ASSERT_EQ(stage({row(u"甲"_qs, u"供暖年费"_qs, 100, u"2025-11-02"_qs, u"F-1"_qs),
+                   row(u"乙"_qs, u"供暖年费"_qs, 100, u"2025-11-02"_qs, u"F-1"_qs)})
+                .staged,
+            2);
   // The second payment row breaks a rule the database keeps.
   db().exec(u"create unique index 测试_发票号 on 交费明细表 (发票号)"_qs);
   const QStringList before = state(db());
-  const PaymentImportOutcome failed = apply();
+  const PaymentConfirmations sameInvoice{true, false};
+  const PaymentImportOutcome failed = apply(u"张"_qs, sameInvoice);
   EXPECT_EQ(failed.kind, PaymentImportOutcome::Kind::Failed);
   EXPECT_TRUE(failed.message.startsWith(u"导入失败，请重新导入："_qs)) << failed.message.toStdString();
   EXPECT_EQ(state(db()), before);
 
   db().exec(u"drop index 测试_发票号"_qs);
-  ASSERT_EQ(apply().kind, PaymentImportOutcome::Kind::Applied);
+  ASSERT_EQ(apply(u"张"_qs, sameInvoice).kind, PaymentImportOutcome::Kind::Applied);
   expectBooksAddUp();
 }
 
@@ -296,6 +319,127 @@ TEST_P(PaymentImportTest, ReadsTheSpreadsheetProgramsWorkbook) {
                            u"4|9805000|2024-11-17|阳光花园2号楼3单元502|A-77|"_qs}));
     clearStagedPayments(db(), u"张"_qs);
   }
+}
+
+// Part payments from a bank: the workbook read again, cleared and read again,
+// or read by another operator, books once; another workbook with an identical
+// row books every row.
+TEST_P(PaymentImportTest, AWorkbookBooksOnceHoweverItComesBackAndAnotherBooksEveryRow) {
+  addCustomer(u"甲"_qs);
+  addItem(u"甲"_qs, u"供暖年费"_qs, "2000");
+  const QList<QVariantList> morning{row(u"甲"_qs, u"供暖年费"_qs, u"0.30"_qs), row(u"甲"_qs, u"供暖年费"_qs, u"980.50"_qs)};
+  const QString path = workbook(morning, u"上午.xlsx"_qs);
+  ASSERT_TRUE(stageFile(path).bookedBefore.isEmpty());
+  ASSERT_EQ(apply().kind, PaymentImportOutcome::Kind::Applied);
+  EXPECT_EQ(owed(u"甲"_qs, u"供暖年费"_qs), m("1019.20"));
+  const QStringList booked = state(db());
+
+  struct Return {
+    const char* how;
+    bool clearFirst;
+    QString op;
+  };
+  for (const Return& r : {Return{"read again", false, u"张"_qs}, Return{"after 清空临时表", true, u"张"_qs},
+                          Return{"by another operator", false, u"李"_qs}}) {
+    SCOPED_TRACE(r.how);
+    if (r.clearFirst) clearStagedPayments(db(), r.op);
+    const PaymentStaging again = stageFile(path, r.op);
+    ASSERT_TRUE(again.refusal.isEmpty()) << again.refusal.toStdString();
+    ASSERT_EQ(again.bookedBefore.size(), 2);
+    EXPECT_EQ(again.bookedBefore[0].operatorName, u"张"_qs);
+    EXPECT_EQ(again.bookedBefore[1].fileName, u"上午.xlsx"_qs);
+    const ResultTable grid = stagedPayments(db(), r.op);
+    ASSERT_EQ(grid.rowCount(), 2);  // the earlier run's rows do not pile up
+    EXPECT_EQ(grid.rows[0][grid.columnIndex(u"已生成"_qs)].toInt(), 1);
+    EXPECT_EQ(grid.rows[0][grid.columnIndex(u"导入人"_qs)].toString(), u"张"_qs);
+    EXPECT_FALSE(grid.rows[0][grid.columnIndex(u"导入时间"_qs)].toString().isEmpty());
+    EXPECT_EQ(apply(r.op).kind, PaymentImportOutcome::Kind::Nothing);
+  }
+  // The register is what decides, not the operator's staged rows.
+  EXPECT_EQ(owed(u"甲"_qs, u"供暖年费"_qs), m("1019.20"));
+  EXPECT_EQ(db().scalar(u"select count(*) from 交费明细表"_qs).toInt(), 2);
+
+  // The afternoon's file repeats the morning's first row: a genuine second payment.
+  clearStagedPayments(db(), u"李"_qs);
+  const PaymentStaging afternoon =
+      stageFile(workbook({row(u"甲"_qs, u"供暖年费"_qs, u"0.30"_qs), row(u"甲"_qs, u"供暖年费"_qs, 19)}, u"下午.xlsx"_qs));
+  EXPECT_TRUE(afternoon.bookedBefore.isEmpty());
+  const PaymentImportOutcome second = apply();
+  ASSERT_EQ(second.kind, PaymentImportOutcome::Kind::Applied) << second.message.toStdString();
+  EXPECT_EQ(second.applied, 2);
+  EXPECT_EQ(owed(u"甲"_qs, u"供暖年费"_qs), m("1000.00") - m("0.10"));
+  expectBooksAddUp();
+}
+
+// Two workstations staged the same workbook: the second to apply finds the
+// rows in the register and books nothing.
+TEST_P(PaymentImportTest, TheSameWorkbookStagedAtTwoWorkstationsBooksOnce) {
+  addCustomer(u"甲"_qs);
+  addItem(u"甲"_qs, u"供暖年费"_qs, "2000");
+  const QString path = workbook({row(u"甲"_qs, u"供暖年费"_qs, 700)});
+  ASSERT_EQ(stageFile(path, u"张"_qs).staged, 1);
+  ASSERT_EQ(stageFile(path, u"李"_qs).staged, 1);
+  ASSERT_EQ(apply(u"张"_qs).kind, PaymentImportOutcome::Kind::Applied);
+  const PaymentImportOutcome late = apply(u"李"_qs);
+  EXPECT_EQ(late.kind, PaymentImportOutcome::Kind::Nothing);
+  EXPECT_EQ(late.bookedBefore, 1);
+  EXPECT_EQ(owed(u"甲"_qs, u"供暖年费"_qs), m("1300"));
+}
+
+TEST_P(PaymentImportTest, DatesAfterTomorrowAreRefusedAndDatesLongPastAskedFirst) {
+  addCustomer(u"甲"_qs);
+  addItem(u"甲"_qs, u"供暖年费"_qs, "2000");
+  // Today is 2025-11-20 in charge year 2025: old is before 2024-01-01.
+  ASSERT_EQ(stage({row(u"甲"_qs, u"供暖年费"_qs, 1, u"2025-11-21"_qs),     // 2: tomorrow, as the counter allows
+                   row(u"甲"_qs, u"供暖年费"_qs, 1, u"2025-11-22"_qs),     // 3: after tomorrow
+                   row(u"甲"_qs, u"供暖年费"_qs, 1, u"2099-01-01"_qs)})    // 4
+                .staged,
+            3);
+  const PaymentImportOutcome future = apply();
+  EXPECT_EQ(future.kind, PaymentImportOutcome::Kind::Refused);
+  QStringList refused = listedRows(future.otherErrors);
+  EXPECT_EQ(refused, (QStringList{u"3 交费日期晚于明天，不能收费"_qs, u"4 交费日期晚于明天，不能收费"_qs}));
+  clearStagedPayments(db(), u"张"_qs);
+
+  ASSERT_EQ(stage({row(u"甲"_qs, u"供暖年费"_qs, 1, u"2024-01-01"_qs),     // 2: early in the year before: normal
+                   row(u"甲"_qs, u"供暖年费"_qs, 1, u"2023-12-31"_qs),     // 3: old
+                   row(u"甲"_qs, u"供暖年费"_qs, 1, u"2025-06-30"_qs)})    // 4: before the season starts: normal
+                .staged,
+            3);
+  const QStringList before = state(db());
+  const PaymentImportOutcome old = apply();
+  ASSERT_EQ(old.kind, PaymentImportOutcome::Kind::Doubtful) << old.message.toStdString();
+  EXPECT_EQ(listedRows(old.doubtful), QStringList{u"3 交费日期早于2024年1月1日"_qs});
+  EXPECT_EQ(state(db()), before);
+  // Confirming the invoice numbers does not confirm the dates.
+  EXPECT_EQ(apply(u"张"_qs, {true, false}).kind, PaymentImportOutcome::Kind::Doubtful);
+  const PaymentImportOutcome confirmed = apply(u"张"_qs, {false, true});
+  ASSERT_EQ(confirmed.kind, PaymentImportOutcome::Kind::Applied) << confirmed.message.toStdString();
+  EXPECT_EQ(confirmed.applied, 3);
+  EXPECT_EQ(customer(u"甲"_qs), u"3/是/是/2025-06-30"_qs);
+}
+
+TEST_P(PaymentImportTest, InvoiceNumbersInTheLedgerOrTwiceInTheWorkbookAreListedBeforeBooking) {
+  addCustomer(u"甲"_qs);
+  addItem(u"甲"_qs, u"供暖年费"_qs, "2000");
+  db().exec(u"insert into 交费明细表 (联系地址,交费年度,交费金额,发票号,流水号2) values ('旧','2024',1,'A-1',1)"_qs);
+  const auto paid = [](int amount, const QString& invoice) {
+    return row(u"甲"_qs, u"供暖年费"_qs, amount, u"2025-11-02"_qs, invoice);
+  };
+  ASSERT_EQ(stage({paid(1, u"A-1"_qs), paid(2, u"B-2"_qs), paid(3, u"C-3"_qs), paid(4, u"B-2"_qs), paid(5, {}),
+                   paid(6, {})})
+                .staged,
+            6);
+  const QStringList before = state(db());
+  const PaymentImportOutcome asked = apply();
+  ASSERT_EQ(asked.kind, PaymentImportOutcome::Kind::Doubtful) << asked.message.toStdString();
+  EXPECT_EQ(listedRows(asked.doubtful), (QStringList{u"2 发票号已经有收费记录"_qs, u"3 发票号在文件中重复出现"_qs,
+                                                    u"5 发票号在文件中重复出现"_qs}));
+  EXPECT_EQ(asked.doubtful.rows[0][asked.doubtful.columnIndex(u"确认类别"_qs)].toString(), u"发票号"_qs);
+  EXPECT_EQ(state(db()), before);
+  const PaymentImportOutcome confirmed = apply(u"张"_qs, {true, false});
+  ASSERT_EQ(confirmed.kind, PaymentImportOutcome::Kind::Applied) << confirmed.message.toStdString();
+  EXPECT_EQ(confirmed.applied, 6);
 }
 
 HC_ON_BOTH_ENGINES(PaymentImportTest);
