@@ -81,9 +81,16 @@ class BatchProgramTest : public test::SchemaTest {
   QString paymentWorkbook(const QString& name, const QList<QVariantList>& rows) {
     return test::writePaymentWorkbook(file(name), rows);
   }
-  static QVariantList payment(const QString& address, double amount, const QString& invoice = u"F-1"_qs) {
-    return {u"户主"_qs, amount, u"2026-11-02"_qs, u"一区"_qs, u"银行代收"_qs, u"供暖年费"_qs, u"银行"_qs, invoice,
+  static QVariantList payment(const QString& address, double amount, const QString& invoice = {},
+                              const QString& date = u"2026-11-02"_qs) {
+    return {u"户主"_qs, amount, date,    u"一区"_qs, u"银行代收"_qs, u"供暖年费"_qs, u"银行"_qs, invoice,
             address,    u"幸福小区"_qs, u"1号楼"_qs, u"居民"_qs};
+  }
+  static QStringList listOf(const QJsonObject& o, const QString& key, const QString& detail) {
+    QStringList out;
+    for (const QJsonValue& v : o[key].toArray())
+      out.append(u"%1:%2:%3"_qs.arg(v[u"row"_qs].toInt()).arg(v[u"reason"_qs].toString(), v[detail].toString()));
+    return out;
   }
 
   QString arrearsWorkbook(const QString& name, const QList<QVariantList>& rows) {
@@ -267,6 +274,71 @@ TEST_P(BatchProgramTest, AnImportRunTwiceOrTwiceAtOnceBooksOnce) {
   // The two payments on one item lowered it once each.
   EXPECT_EQ(db().scalar(u"select 欠费金额 from 欠费明细表 where 联系地址='幸福小区1-101' and 费用名称='供暖年费'"_qs),
             raw("400"));
+}
+
+// The register is shared with the window: a workbook the window booked books
+// nothing here, and the batch's own rows do not stay in the staging table.
+TEST_P(BatchProgramTest, AWorkbookTheWindowBookedBooksNothingAndAnotherFileBooksEveryRow) {
+  const QString morning = paymentWorkbook(u"上午.xlsx"_qs, {payment(u"幸福小区1-101"_qs, 100)});
+  Session window;
+  window.yonghuming = u"admin"_qs;
+  window.dangqian_niandu = kYear;
+  window.right2 = u"11111111"_qs;
+  ASSERT_TRUE(stagePaymentWorkbook(db(), morning, window).refusal.isEmpty());
+  ASSERT_EQ(applyStagedPayments(db(), window).kind, PaymentImportOutcome::Kind::Applied);
+  // 清空临时表 in the window forgets nothing.
+  clearStagedPayments(db(), window.yonghuming);
+
+  const QStringList args{u"--operator"_qs, u"admin"_qs};
+  const BatchOutput again = batch(QStringList{u"import-payments"_qs, morning} + args);
+  EXPECT_EQ(again.code, 0) << again.err.toStdString();
+  EXPECT_TRUE(again.out.contains(u"1行以前已经导入过"_qs)) << again.out.toStdString();
+  // The afternoon's file repeats the morning's row: a second, genuine payment.
+  const QString afternoon = paymentWorkbook(u"下午.xlsx"_qs, {payment(u"幸福小区1-101"_qs, 100), payment(u"幸福小区1-102"_qs, 5)});
+  const BatchOutput second = batch(QStringList{u"import-payments"_qs, afternoon} + args);
+  EXPECT_EQ(second.code, 0) << second.err.toStdString();
+  EXPECT_EQ(db().scalar(u"select 欠费金额 from 欠费明细表 where 联系地址='幸福小区1-101'"_qs), raw("800"));
+  EXPECT_EQ(db().scalar(u"select count(*) from 交费明细表"_qs).toInt(), 3);
+  EXPECT_EQ(db().scalar(u"select count(*) from 收费临时表"_qs).toInt(), 0);
+}
+
+TEST_P(BatchProgramTest, RepeatedInvoicesAndOldDatesAreListedAndBookedOnlyWithTheirOption) {
+  db().exec(u"insert into 交费明细表 (联系地址,交费年度,交费金额,发票号,流水号2) values ('旧','2025',1,'A-1',1)"_qs);
+  const QString workbook = paymentWorkbook(
+      u"收费.xlsx"_qs, {payment(u"幸福小区1-101"_qs, 10, u"A-1"_qs), payment(u"幸福小区1-101"_qs, 20, u"B-2"_qs),
+                       payment(u"幸福小区1-102"_qs, 30, u"B-2"_qs), payment(u"幸福小区1-102"_qs, 40, {}, u"2024-12-31"_qs)});
+  const QStringList args{u"import-payments"_qs, workbook, u"--operator"_qs, u"admin"_qs};
+  const QStringList before = books(db());
+
+  const BatchOutput check = batch(args + QStringList{u"--check"_qs, u"--json"_qs});
+  EXPECT_EQ(check.code, 0) << check.err.toStdString();
+  const QJsonObject o = jsonOf(check);
+  EXPECT_EQ(listOf(o, u"duplicateInvoices"_qs, u"invoice"_qs),
+            (QStringList{u"2:发票号已经有收费记录:A-1"_qs, u"3:发票号在文件中重复出现:B-2"_qs, u"4:发票号在文件中重复出现:B-2"_qs}));
+  EXPECT_EQ(listOf(o, u"oldDates"_qs, u"date"_qs), QStringList{u"5:交费日期早于2025年1月1日:2024-12-31"_qs});
+  EXPECT_EQ(o[u"booked"_qs].toInt(), 4);
+
+  const BatchOutput refused = batch(args + QStringList{u"--allow-old-dates"_qs});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_TRUE((refused.out + refused.err).contains(u"3行发票号可能重复（--allow-duplicate-invoices）"_qs))
+      << refused.out.toStdString() << refused.err.toStdString();
+  EXPECT_TRUE(refused.out.contains(u"第2行：需要确认：发票号已经有收费记录 A-1"_qs)) << refused.out.toStdString();
+  EXPECT_EQ(books(db()), before);
+
+  const BatchOutput booked = batch(args + QStringList{u"--allow-old-dates"_qs, u"--allow-duplicate-invoices"_qs});
+  EXPECT_EQ(booked.code, 0) << booked.out.toStdString() << booked.err.toStdString();
+  EXPECT_EQ(db().scalar(u"select count(*) from 交费明细表"_qs).toInt(), 5);
+}
+
+// A row refused for two reasons is one row that cannot be imported.
+TEST_P(BatchProgramTest, TheSummaryCountsRefusedRowsAndListsEachRowsReasons) {
+  const QString workbook = paymentWorkbook(
+      u"收费.xlsx"_qs, {payment(u"无此地址"_qs, 10, {}, u"2099-01-01"_qs), payment(u"幸福小区1-101"_qs, 5000),
+                       payment(u"幸福小区1-102"_qs, 10)});
+  const BatchOutput r = batch({u"import-payments"_qs, workbook, u"--operator"_qs, u"admin"_qs});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.out.contains(u"2行不能导入"_qs)) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(u"第2行：联系地址不存在；交费日期晚于明天，不能收费"_qs)) << r.out.toStdString();
 }
 
 TEST_P(BatchProgramTest, VerifyFindsAPlantedFaultAndPassesACleanCompany) {
