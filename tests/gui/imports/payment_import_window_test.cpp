@@ -116,6 +116,52 @@ TEST_P(PaymentImportWindowTest, StagesListsRefusalsClearsAndApplies) {
   EXPECT_EQ(scalar(u"select count(*) from 交费明细表"_qs), 1);
 }
 
+// Read, 生成, read the same file again, 生成: the second time books nothing and
+// the window says which rows were booked when and by whom.
+TEST_P(PaymentImportWindowTest, TheSameWorkbookReadAgainBooksNothingAndSaysWhoBookedIt) {
+  TFshoufei_daoru window(db());
+  window.show();
+  auto* staged = child<DataGrid>(&window, "DBGridEh1");
+  const QString path = workbook({payment(u"甲"_qs, u"供暖年费"_qs, u"0.30"_qs), payment(u"甲"_qs, u"供暖年费"_qs, u"980.50"_qs)});
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    prompt_.clear();
+    prompt_.answerFile(path);
+    click(&window, "Button1");
+    if (run == 1) {
+      const QStringList told = prompt_.texts(Kind::Information);
+      ASSERT_GE(told.size(), 2);
+      EXPECT_TRUE(told[told.size() - 2].contains(u"第2-3行已于"_qs)) << told.join(u'\n').toStdString();
+      EXPECT_TRUE(told[told.size() - 2].contains(u"由admin导入（收费.xlsx）"_qs)) << told.join(u'\n').toStdString();
+      EXPECT_EQ(staged->value(0, u"导入人"_qs).toString(), u"admin"_qs);
+    }
+    ASSERT_EQ(staged->rowCount(), 2);
+    prompt_.clear();
+    click(&window, "Button2");
+  }
+  EXPECT_EQ(prompt_.texts(Kind::Warning), QStringList{});
+  EXPECT_EQ(scalar(u"select count(*) from 交费明细表"_qs), 2);
+  EXPECT_EQ(scalar(u"select 欠费金额 from 欠费明细表"_qs), 192000);
+}
+
+TEST_P(PaymentImportWindowTest, ARepeatedInvoiceNumberIsAskedBeforeAnythingIsBooked) {
+  TFshoufei_daoru window(db());
+  window.show();
+  prompt_.answerFile(workbook({payment(u"甲"_qs, u"供暖年费"_qs, u"1"_qs), payment(u"甲"_qs, u"供暖年费"_qs, u"2"_qs)}));
+  click(&window, "Button1");
+  for (const bool agree : {false, true}) {
+    SCOPED_TRACE(agree);
+    prompt_.clear();
+    prompt_.answerConfirm(agree);
+    click(&window, "Button2");
+    const QStringList asked = prompt_.texts(Kind::Confirm);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(u"第2行：发票号在文件中重复出现（001）"_qs)) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(u"第3行：发票号在文件中重复出现（001）"_qs)) << asked[0].toStdString();
+    EXPECT_EQ(scalar(u"select count(*) from 交费明细表"_qs), agree ? 2 : 0);
+  }
+}
+
 TEST_P(PaymentImportWindowTest, TheLedgersImportButtonOpensTheWindow) {
   bool opened = false;
   EXPECT_TRUE(onModal<TFshoufei_mingxi>([&] { showLedger(nullptr, db(), testDatabase().folder()); },
