@@ -19,6 +19,9 @@ class Timings {
     nanoseconds_.append(timer.nsecsElapsed());
   }
 
+  // A run timed elsewhere (work that times only part of itself).
+  void addSeconds(double seconds) { nanoseconds_.append(qint64(seconds * 1e9)); }
+
   // Seconds of the middle run: one slow run (a cache, the scheduler) does not move the figure.
   double medianSeconds() const {
     if (nanoseconds_.isEmpty()) return 0;

@@ -5,6 +5,7 @@
 
 #include "company_check.h"
 #include "company_generator.h"
+#include "median.h"
 #include "engine/core/session.h"
 #include "engine/imports/payment_import.h"
 #include "platform/db/database.h"
@@ -24,73 +25,126 @@ QString& breakdown() {
   return text;
 }
 
-// The workbook's rows: part payments of 1 on open items spread over the company.
-QList<QVariantList> workbookRows(Database& db, const QString& year) {
+// The workbook's rows (part payments of 1 on open items spread over the
+// company) and the item each pays.
+struct WorkbookRows {
+  QList<QVariantList> rows;
+  QList<qint64> items;
+};
+
+WorkbookRows workbookRows(Database& db, const QString& year) {
   const ResultTable t = db.select(
-      u"select 联系地址,客户姓名,客户地区,费用名称,小区名称 from 欠费明细表 where 交费年度=:年度 and 欠费金额>:下限 "
+      u"select 联系地址,客户姓名,客户地区,费用名称,小区名称,编号 from 欠费明细表 where 交费年度=:年度 and 欠费金额>:下限 "
       "and 费用名称 in ('供暖年费','开户费','停供费') order by 编号"_qs,
       {{u"年度"_qs, year}, {u"下限"_qs, Money::fromInteger(2).toVariant()}});
   if (t.rowCount() < kItems) throw DbError(u"too few open items to import payments on"_qs);
-  QList<QVariantList> rows;
+  WorkbookRows out;
   for (int i = 0; i < kRows; ++i) {
     const QVariantList& r = t.rows[qsizetype(i % kItems) * t.rowCount() / kItems];
-    rows.append({r[1], 1, year + u"-11-20"_qs, r[2], u"银行代收"_qs, r[3], u"银行"_qs, u"YH%1"_qs.arg(i), r[0], r[4],
-                 QString(), QString()});
+    out.rows.append({r[1], 1, year + u"-11-20"_qs, r[2], u"银行代收"_qs, r[3], u"银行"_qs, u"YH%1"_qs.arg(i), r[0], r[4],
+                     QString(), QString()});
+    out.items.append(r[5].toLongLong());
   }
-  return rows;
+  return out;
 }
 
-// The floor: the same cells inserted bare into a table without indexes, in one
-// statement that takes them as one bound value, the engine's quickest way in.
-double bareInsert(Database& db, const QList<QVariantList>& rows) {
-  db.exec(u"create table 导入下限 (a varchar(50),b varchar(50),c varchar(50),d varchar(50),e varchar(255),f varchar(50),"
-          "g varchar(50),h varchar(50),i varchar(255),j varchar(50),k varchar(50),l varchar(50))"_qs);
+// Serial numbers of the floor's payment rows, far above the program's own.
+constexpr qint64 kFloorSerials = 900'000'000;
+
+// The floor: the writes the import cannot do without, in their barest form
+// and one transaction: the staged rows into the staging table, the payment
+// rows into the ledger with its indexes, the items lowered and the customers'
+// totals raised once each. What the import adds (reading cells, checks, the
+// register, flags) is what the ratio shows.
+double bareImportWrites(Database& db, const WorkbookRows& w, const QString& year) {
   const Dialect& d = db.dialect();
   QStringList cells;
-  for (int c = 0; c < 12; ++c) cells.append(d.jsonRowsText(c));
+  for (int c = 0; c < 14; ++c) cells.append(d.jsonRowsText(c));
+  cells[1] = u"cast("_qs + cells[1] + u" as bigint)*10000"_qs;  // 交费金额 in ten-thousandths
+  for (int c : {12, 13}) cells[c] = u"cast("_qs + cells[c] + u" as bigint)"_qs;
+  QList<QVariantList> staged;
+  for (int i = 0; i < w.rows.size(); ++i) {
+    QVariantList row = w.rows[i];
+    row.append(i + 2);
+    row.append(w.items[i]);
+    staged.append(row);
+  }
+  const QVariantMap p{{u"行"_qs, Dialect::jsonRowsValue(staged)}, {u"操作人"_qs, u"下限"_qs}, {u"年度"_qs, year},
+                      {u"起点"_qs, kFloorSerials}};
+  const QString mine = u"from 收费临时表 s where s.操作人=:操作人"_qs;
   QElapsedTimer timer;
   timer.start();
   {
     Transaction transaction(db);
-    db.exec(u"insert into 导入下限 select "_qs + cells.join(u',') + u" from "_qs + d.jsonRowsFrom(u"行"_qs),
-            {{u"行"_qs, Dialect::jsonRowsValue(rows)}});
+    db.exec(u"insert into 收费临时表 (客户姓名,交费金额,交费日期,客户地区,收费备注,费用名称,操作员,发票号,联系地址,小区名称,"
+            "大楼名称,客户类型,excel编号,欠费编号,操作人,已生成) select "_qs +
+                cells.join(u',') + u",:操作人,0 from "_qs + d.jsonRowsFrom(u"行"_qs),
+            p);
+    db.exec(u"insert into 交费明细表 (联系地址,客户姓名,交费金额,交费日期,交费年度,客户地区,收费备注,费用名称,操作员,发票号,"
+            "流水号,流水号2,小区名称,大楼名称,客户类型) select s.联系地址,s.客户姓名,s.交费金额,s.交费日期,:年度,s.客户地区,"
+            "s.收费备注,s.费用名称,s.操作人,s.发票号,cast(:起点+s.excel编号 as varchar(20)),:起点+s.excel编号,s.小区名称,"
+            "s.大楼名称,s.客户类型 "_qs +
+                mine,
+            p);
+    db.exec(u"update 欠费明细表 as i set 欠费金额=i.欠费金额-t.合计 from (select s.欠费编号, sum(s.交费金额) as 合计 "_qs +
+                mine + u" group by s.欠费编号) as t where i.编号=t.欠费编号"_qs,
+            p);
+    db.exec(u"update 客户资料 as c set 已缴费用=coalesce(c.已缴费用,0)+t.合计 from (select s.联系地址, sum(s.交费金额) "
+            "as 合计 "_qs + mine + u" group by s.联系地址) as t where c.联系地址=t.联系地址"_qs,
+            p);
     transaction.commit();
   }
   const double seconds = double(timer.nsecsElapsed()) / 1e9;
-  db.exec(u"drop table 导入下限"_qs);
+  // Untimed: the company as it was, for the next turn and the check.
+  Transaction undo(db);
+  db.exec(u"update 欠费明细表 as i set 欠费金额=i.欠费金额+t.合计 from (select s.欠费编号, sum(s.交费金额) as 合计 "_qs +
+              mine + u" group by s.欠费编号) as t where i.编号=t.欠费编号"_qs,
+          p);
+  db.exec(u"update 客户资料 as c set 已缴费用=c.已缴费用-t.合计 from (select s.联系地址, sum(s.交费金额) as 合计 "_qs + mine +
+              u" group by s.联系地址) as t where c.联系地址=t.联系地址"_qs,
+          p);
+  db.exec(u"delete from 交费明细表 where 流水号2>:起点"_qs, p);
+  db.exec(u"delete from 收费临时表 where 操作人=:操作人"_qs, p);
+  undo.commit();
   return seconds;
 }
 
 ScenarioResult run(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   generateCompany(db, shape);
-  const QList<QVariantList> rows = workbookRows(db, shape.currentYear);
+  const WorkbookRows rows = workbookRows(db, shape.currentYear);
   QTemporaryDir dir;
   const QString path = dir.filePath(u"收费.xlsx"_qs);
-  test::writePaymentWorkbook(path, rows);
+  test::writePaymentWorkbook(path, rows.rows);
+
+  // The floor in turns before and after the import (which books a workbook
+  // once), so a cache growing warm favours neither.
+  Timings floor;
+  const auto timeFloor = [&] { floor.addSeconds(bareImportWrites(db, rows, shape.currentYear)); };
+  timeFloor();
+  timeFloor();
 
   Session session;
   session.yonghuming = u"admin"_qs;
   session.dangqian_niandu = shape.currentYear;
   QElapsedTimer part;
-  double reading = 0, staging = 0;
+  double staging = 0;
   watch.time([&] {
     part.start();
-    const QList<SheetRow> read = readSheetRows(path, paymentImportLayout());
-    reading = double(part.nsecsElapsed()) / 1e9;
-    part.start();
-    stageRows(db, paymentImportLayout(), session.yonghuming, read);
+    const PaymentStaging staged = stagePaymentWorkbook(db, path, session);
+    if (!staged.refusal.isEmpty()) throw DbError(u"staging: "_qs + staged.refusal);
     staging = double(part.nsecsElapsed()) / 1e9;
     part.start();
-    const PaymentImportOutcome out = applyStagedPayments(db, session);
+    const PaymentImportOutcome out = applyStagedPayments(db, session, {}, {}, QDate(shape.currentYear.toInt(), 11, 21));
     if (out.kind != PaymentImportOutcome::Kind::Applied) throw DbError(u"applying: "_qs + out.message);
   });
-  breakdown() = u"read %1 s, stage %2 s, check and apply %3 s"_qs.arg(reading, 0, 'f', 2).arg(staging, 0, 'f', 2)
+  breakdown() = u"read and stage %1 s, check, apply and register %2 s"_qs.arg(staging, 0, 'f', 2)
                     .arg(double(part.nsecsElapsed()) / 1e9, 0, 'f', 2);
+  timeFloor();
 
   ScenarioResult result;
   result.rows = kRows;
   result.floor.rows = kRows;
-  result.floor.measure = [rows](Database& d) { return bareInsert(d, rows); };
+  result.floor.measure = [seconds = floor.medianSeconds()](Database&) { return seconds; };
   return result;
 }
 
@@ -98,6 +152,8 @@ Verdict verify(Database& db, const CompanyShape& shape) {
   QStringList failures = checkCompany(db, shape);
   const qint64 imported = db.scalar(u"select count(*) from 交费明细表 where 发票号 like 'YH%'"_qs).toLongLong();
   if (imported != kRows) failures.append(u"imported payments: %1, expected %2"_qs.arg(imported).arg(kRows));
+  const qint64 registered = db.scalar(u"select count(*) from 导入登记"_qs).toLongLong();
+  if (registered != kRows) failures.append(u"registered rows: %1, expected %2"_qs.arg(registered).arg(kRows));
   return {failures, breakdown()};
 }
 
