@@ -233,13 +233,13 @@ INSERT INTO 命令表 VALUES ('18', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS �
 
 -- 19: one register of the workbook rows the imports booked, by import, the
 -- workbook's SHA-256 and the row, apart from the scratch tables; the staged
--- rows carry their workbook's digest and name (on SQLite the two staging
--- tables are copied into their new shape). An imported payment's invoice
+-- rows carry their workbook's digest and name, a staged payment its
+-- customer (on SQLite the two staging tables are copied into their new shape). An imported payment's invoice
 -- number is looked up in the ledger.
 INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE TABLE IF NOT EXISTS 导入登记 (导入类型 VARCHAR(50), 文件摘要 VARCHAR(64), excel编号 INTEGER, 文件名称 VARCHAR(255), 操作人 VARCHAR(50), 导入时间 VARCHAR(19))');
 INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 导入登记_行 ON 导入登记 (导入类型, 文件摘要, excel编号)');
 INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE INDEX IF NOT EXISTS 交费明细表_发票号 ON 交费明细表 (发票号)');
-INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE TABLE IF NOT EXISTS 收费临时表_新 (客户姓名 VARCHAR(50), 交费金额 BIGINT, 交费日期 VARCHAR(10), 客户地区 VARCHAR(50), 收费备注 VARCHAR(255), 费用名称 VARCHAR(50), 操作员 VARCHAR(50), 发票号 VARCHAR(50), 联系地址 VARCHAR(255), 操作人 VARCHAR(50), excel编号 INTEGER, 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 客户类型 VARCHAR(50), 读取错误 VARCHAR(255), 已生成 SMALLINT DEFAULT 0, 文件摘要 VARCHAR(64), 文件名称 VARCHAR(255), 欠费编号 INTEGER, 累计 BIGINT)');
+INSERT INTO 命令表 VALUES ('19', 'access', 'CREATE TABLE IF NOT EXISTS 收费临时表_新 (客户姓名 VARCHAR(50), 交费金额 BIGINT, 交费日期 VARCHAR(10), 客户地区 VARCHAR(50), 收费备注 VARCHAR(255), 费用名称 VARCHAR(50), 操作员 VARCHAR(50), 发票号 VARCHAR(50), 联系地址 VARCHAR(255), 操作人 VARCHAR(50), excel编号 INTEGER, 小区名称 VARCHAR(50), 大楼名称 VARCHAR(50), 客户类型 VARCHAR(50), 读取错误 VARCHAR(255), 已生成 SMALLINT DEFAULT 0, 文件摘要 VARCHAR(64), 文件名称 VARCHAR(255), 欠费编号 INTEGER, 累计 BIGINT, 客户编号 INTEGER)');
 INSERT INTO 命令表 VALUES ('19', 'access', 'INSERT INTO 收费临时表_新 (客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称, 操作员, 发票号, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 读取错误, 已生成, 欠费编号, 累计) SELECT 客户姓名, 交费金额, 交费日期, 客户地区, 收费备注, 费用名称, 操作员, 发票号, 联系地址, 操作人, excel编号, 小区名称, 大楼名称, 客户类型, 读取错误, 已生成, 欠费编号, 累计 FROM 收费临时表');
 INSERT INTO 命令表 VALUES ('19', 'access', 'DROP TABLE 收费临时表');
 INSERT INTO 命令表 VALUES ('19', 'access', 'ALTER TABLE 收费临时表_新 RENAME TO 收费临时表');
@@ -256,6 +256,7 @@ INSERT INTO 命令表 VALUES ('19', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS �
 INSERT INTO 命令表 VALUES ('19', 'sql', 'CREATE INDEX IF NOT EXISTS 交费明细表_发票号 ON 交费明细表 (发票号)');
 INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 文件摘要 VARCHAR(64)');
 INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 文件名称 VARCHAR(255)');
+INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 收费临时表 ADD COLUMN IF NOT EXISTS 客户编号 INTEGER');
 INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 文件摘要 VARCHAR(64)');
 INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 文件名称 VARCHAR(255)');
 INSERT INTO 命令表 VALUES ('19', '本地', 'DROP TABLE IF EXISTS 青澜汇岩热力导入数据临时表');

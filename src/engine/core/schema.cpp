@@ -189,9 +189,10 @@ QList<TableDef> buildTables() {
              text(u"费用名称"), text(u"操作员"), text(u"发票号"), text(u"联系地址", 255), text(u"操作人"),
              integer(u"excel编号"), text(u"小区名称"), text(u"大楼名称"), text(u"客户类型"), text(u"读取错误", 255),
              flag(u"已生成"), text(u"文件摘要", 64), text(u"文件名称", 255),
-             // Worked out when the rows are checked: the item the row pays, and
-             // what the rows on that item add up to with this one.
-             integer(u"欠费编号"), money(u"累计")},
+             // Worked out when the rows are checked: the item the row pays,
+             // what the rows on that item add up to with this one, and the
+             // customer of the address (Id).
+             integer(u"欠费编号"), money(u"累计"), integer(u"客户编号")},
             {index(u"收费临时表_操作人", {u"操作人"_qs}), index(u"收费临时表_行", {u"操作人"_qs, u"excel编号"_qs})},
             // Each staged row is rewritten twice (checked, applied): room for both versions on its page.
             30});

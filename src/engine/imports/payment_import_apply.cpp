@@ -42,7 +42,7 @@ void insertPayments(Database& db, const QVariantMap& p) {
               serialText(serial) + u","_qs + serial +
               u",0,i.欠费金额-w.累计,w.小区名称,w.大楼名称,w.客户类型,0,0,0,0,0 "
               "from "_qs +
-              kWaiting + u" w join 欠费明细表 i on i.编号=w.欠费编号 join 客户资料 c on c.联系地址=w.联系地址"_qs,
+              kWaiting + u" w join 欠费明细表 i on i.编号=w.欠费编号 join 客户资料 c on c.Id=w.客户编号"_qs,
           p);
 }
 
@@ -56,10 +56,10 @@ void settleItemsAndCustomers(Database& db, const QVariantMap& p) {
   db.exec(u"delete from 欠费明细表 where 欠费金额=0 and 编号 in (select w.欠费编号 from "_qs + kPaidItems + u" w)"_qs, p);
   db.exec(u"update 客户资料 as c set 已缴费用=coalesce(c.已缴费用,0)+t.合计, "
           "最后缴纳日期=case when c.最后缴纳日期 is null or c.最后缴纳日期<t.最后日期 then t.最后日期 else c.最后缴纳日期 end "
-          "from (select s.联系地址, sum(s.交费金额) as 合计, max(s.交费日期) as 最后日期 from 收费临时表 s "
-          "where s.操作人=:操作人 and s.已生成=0 group by s.联系地址) as t where c.联系地址=t.联系地址"_qs,
+          "from (select s.客户编号, sum(s.交费金额) as 合计, max(s.交费日期) as 最后日期 from 收费临时表 s "
+          "where s.操作人=:操作人 and s.已生成=0 group by s.客户编号) as t where c.Id=t.客户编号"_qs,
           p);
-  const QString paidBy = u"联系地址 in (select s.联系地址 from 收费临时表 s where s.操作人=:操作人 and s.已生成=0"_qs;
+  const QString paidBy = u"Id in (select s.客户编号 from 收费临时表 s where s.操作人=:操作人 and s.已生成=0"_qs;
   db.exec(u"update 客户资料 set 是否欠开户费=:否 where "_qs + paidBy + u" and s.费用名称=:名称2) and not exists "
           "(select 1 from 欠费明细表 i where i.联系地址=客户资料.联系地址 and i.交费年度=:交费年度 and i.费用名称=:名称2)"_qs,
           p);

@@ -7,12 +7,14 @@
 namespace hc {
 namespace {
 
-// Each pending row's item, the first of the current year's items of its
-// address and fee name as the counter lists them, and what the rows on that
-// item add up to with this one in workbook order. Worked out once here; the
-// checks and every write of the apply read them from the row.
+// Each pending row's customer, its item (the first of the current year's
+// items of its address and fee name as the counter lists them), and what the
+// rows on that item add up to with this one in workbook order. Worked out once
+// here, one index lookup each; the checks and every write of the apply read
+// them from the row.
 const QString kItemsOfRows =
-    u"update 收费临时表 set 欠费编号=t.项目,累计=t.累计 from (select w.excel编号,"
+    u"update 收费临时表 set 欠费编号=t.项目,累计=t.累计,客户编号=t.客户 from (select w.excel编号,"
+    "(select c.Id from 客户资料 c where c.联系地址=w.联系地址) as 客户,"
     "(select min(i.编号) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=w.联系地址 "
     "and i.费用名称=w.费用名称) as 项目,"
     "sum(w.交费金额) over (partition by w.联系地址,w.费用名称 order by w.excel编号 "
@@ -20,7 +22,7 @@ const QString kItemsOfRows =
     "from 收费临时表 w where w.操作人=:操作人 and w.已生成=0) as t "
     "where 收费临时表.操作人=:操作人 and 收费临时表.已生成=0 and 收费临时表.excel编号=t.excel编号"_qs;
 
-const QString kKnownAddress = u"exists (select 1 from 客户资料 c where c.联系地址=s.联系地址)"_qs;
+const QString kKnownAddress = u"s.客户编号 is not null"_qs;
 const QString kKnownFee = u"s.费用名称 in (:名称1,:名称2,:名称3)"_qs;
 
 }  // namespace
@@ -47,7 +49,7 @@ const ImportLayout& paymentImportLayout() {
     const QString overpaid = u"exists (select 1 from 欠费明细表 i where i.编号=s.欠费编号 and s.累计>i.欠费金额)"_qs;
     l.prepare = {kItemsOfRows};
     l.checks = {
-        {u"地址"_qs, u"联系地址不存在"_qs, u"not "_qs + kKnownAddress},
+        {u"地址"_qs, u"联系地址不存在"_qs, u"s.客户编号 is null"_qs},
         {u"费用名称"_qs, u"费用名称不符合规则"_qs, u"coalesce(s.费用名称,'') not in (:名称1,:名称2,:名称3)"_qs},
         {u"其他"_qs, u"没有找到对应的欠费数据"_qs,
          kKnownAddress + u" and "_qs + kKnownFee + u" and s.欠费编号 is null"_qs},
