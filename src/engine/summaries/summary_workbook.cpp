@@ -9,7 +9,8 @@ QList<SummaryColumn> districtTakingsColumns() {
           {u"小区名称"_qs, u"小区名称"_qs},
           {u"交费金额"_qs, u"交费金额"_qs, true},
           {u"欠费金额"_qs, u"欠费金额"_qs, true},
-          {u"应收金额"_qs, u"应收金额"_qs, true}};
+          {u"应收金额"_qs, u"应收金额"_qs, true},
+          {u"不收热费"_qs, u"不收热费"_qs, true}};
 }
 
 QList<SummaryColumn> districtAreaColumns() {

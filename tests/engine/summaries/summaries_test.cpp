@@ -25,7 +25,7 @@ QStringList rowsOf(const ResultTable& t, const QStringList& moneyColumns) {
   return out;
 }
 
-const QStringList kTakings{u"交费金额"_qs, u"欠费金额"_qs, u"应收金额"_qs};
+const QStringList kTakings{u"交费金额"_qs, u"欠费金额"_qs, u"应收金额"_qs, u"不收热费"_qs};
 
 class SummariesTest : public test::SchemaTest {
  protected:
@@ -42,22 +42,51 @@ class SummariesTest : public test::SchemaTest {
 
 TEST_P(SummariesTest, DistrictTakingsKeepEachStationsDistrictApartByYearBox) {
   // A district name under two stations is two rows, each with only its own station's figures.
-  EXPECT_EQ(takings(u"2026"_qs), (QStringList{u"站A|幸福小区|3000|500|3500"_qs, u"站A|空小区|0|0|0"_qs,
-                                              u"站B|幸福小区|200|0|200"_qs}));
+  EXPECT_EQ(takings(u"2026"_qs), (QStringList{u"站A|幸福小区|3000|500|3500|0"_qs, u"站A|空小区|0|0|0|0"_qs,
+                                              u"站B|幸福小区|200|0|200|0"_qs}));
   // An earlier year reads the archive.
-  EXPECT_EQ(takings(u"2025"_qs), (QStringList{u"站A|幸福小区|2820|0|2820"_qs, u"站A|空小区|0|0|0"_qs,
-                                              u"站B|幸福小区|0|0|0"_qs}));
+  EXPECT_EQ(takings(u"2025"_qs), (QStringList{u"站A|幸福小区|2820|0|2820|0"_qs, u"站A|空小区|0|0|0|0"_qs,
+                                              u"站B|幸福小区|0|0|0|0"_qs}));
   // Without a year: every archived year and the current one.
-  EXPECT_EQ(takings(std::nullopt), (QStringList{u"站A|幸福小区|5820|500|6320"_qs, u"站A|空小区|0|0|0"_qs,
-                                                u"站B|幸福小区|200|0|200"_qs}));
+  EXPECT_EQ(takings(std::nullopt), (QStringList{u"站A|幸福小区|5820|500|6320|0"_qs, u"站A|空小区|0|0|0|0"_qs,
+                                                u"站B|幸福小区|200|0|200|0"_qs}));
   // The day range narrows the payments only.
   EXPECT_EQ(takings(u"2026"_qs, DayRange{QDate(2026, 11, 3), QDate(2026, 11, 3)}),
-            (QStringList{u"站A|幸福小区|2000|500|3500"_qs, u"站A|空小区|0|0|0"_qs, u"站B|幸福小区|200|0|200"_qs}));
+            (QStringList{u"站A|幸福小区|2000|500|3500|0"_qs, u"站A|空小区|0|0|0|0"_qs, u"站B|幸福小区|200|0|200|0"_qs}));
+}
+
+TEST_P(SummariesTest, EveryPaymentLandsInOneDistrictRowAndTheTotalIsTheDailyTotal) {
+  test::addOddlyPlacedRows(db());
+  // A missing or misspelt station goes to the only station of its district name;
+  // what fits no district row, or a name under two stations, gets a row of its own.
+  EXPECT_EQ(takings(u"2026"_qs), (QStringList{u"站A|幸福小区|3000|500|3500|0"_qs, u"站A|空小区|300.62|700|700|0"_qs,
+                                              u"站B|幸福小区|200|0|200|0"_qs, u"（未分区）||50|0|0|0"_qs,
+                                              u"（未分区）|幸福小区|300.01|0|0|0"_qs,
+                                              u"（未分区）|无名小区|400.23|0|0|0"_qs}));
+  auto total = [](const ResultTable& t) {
+    Money sum;
+    for (int row = 0; row < t.rowCount(); ++row) sum += Money::fromRaw(t.rows[row][t.columnIndex(u"交费金额"_qs)].toLongLong());
+    return sum;
+  };
+  for (const std::optional<DayRange>& days : {std::optional<DayRange>(), std::optional<DayRange>(DayRange{
+                                                                             QDate(2026, 11, 3), QDate(2026, 11, 3)}),
+                                              std::optional<DayRange>(DayRange{QDate(2026, 11, 1), QDate(2026, 11, 30)})}) {
+    const Money daily = total(dailyTakings(db(), days, std::nullopt));
+    EXPECT_EQ(total(districtTakings(db(), {days, std::nullopt, u"2026"_qs})), daily) << daily.toString().toStdString();
+    EXPECT_FALSE(daily.isZero());
+  }
 }
 
 TEST_P(SummariesTest, DistrictRowThatDoesNotAddUpIsFlagged) {
+  // Households stopped or not connected keep a heating fee on their row but get no item.
+  for (const auto& [address, status] : {std::pair{u"S1"_qs, u"停供"_qs}, std::pair{u"U1"_qs, u"未联网"_qs}})
+    db().exec(u"insert into 客户资料 (联系地址,客户姓名,客户地区,小区名称,热费金额,是否欠费,当前状态) "
+              "values (:a,:a,'站B','幸福小区',:x,'否',:s)"_qs,
+              {{u"a"_qs, address}, {u"s"_qs, status}, {u"x"_qs, Money::fromInteger(800).toVariant()}});
   ResultTable t = districtTakings(db(), {std::nullopt, u"2026"_qs, u"2026"_qs});
-  EXPECT_FALSE(districtTakingsMismatch(t, 0));  // 3000 + 500 = 3500
+  EXPECT_EQ(rowsOf(t, kTakings).at(2), u"站B|幸福小区|200|0|1800|1600"_qs);
+  for (int row : {0, 1, 2}) EXPECT_FALSE(districtTakingsMismatch(t, row)) << row;
+  // A2 is charged 600 but owes 500 and paid nothing: 100 is missing.
   db().exec(u"update 客户资料 set 热费金额=:x where 联系地址='A2'"_qs, {{u"x"_qs, Money::fromInteger(600).toVariant()}});
   t = districtTakings(db(), {std::nullopt, u"2026"_qs, u"2026"_qs});
   EXPECT_TRUE(districtTakingsMismatch(t, 0));  // receivable 3600
