@@ -25,6 +25,13 @@ QList<SummaryColumn> dailyTakingsColumns() {
   return {{u"交费日期"_qs, u"交费日期"_qs}, {u"交费金额"_qs, u"交费金额"_qs, true}};
 }
 
+QList<SummaryColumn> takingsSplitColumns() {
+  QList<SummaryColumn> columns{{u"操作员"_qs, u"操作员"_qs}, {u"笔数"_qs, u"笔数"_qs}};
+  for (const QString& money : {u"交费金额"_qs, u"现金"_qs, u"银行卡"_qs, u"转账"_qs, u"汇款"_qs, u"支票"_qs, u"未分方式"_qs})
+    columns.append({money, money, true});
+  return columns;
+}
+
 void writeSummaryWorkbook(const QString& path, const ResultTable& rows, const QList<SummaryColumn>& columns,
                           const QString& sheetName) {
   QList<WorkbookColumn> sheet;
