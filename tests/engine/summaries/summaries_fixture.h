@@ -93,4 +93,39 @@ inline void addOddlyPlacedRows(Database& db) {
           {{u"x"_qs, raw("700")}});
 }
 
+// Payments of 2026-11-04 by operator and method (and one of 11-05):
+//   甲 300 cash; 500 = cash 200 + card 250 + cheque 50; -300 cash (a reversal)
+//   乙 1000.5 in 空小区 without methods (single-method mode); 120.25 transfer
+//   丙 88.8 with the method columns not written (a prepayment)
+//   no operator: 66.6 remittance;  甲 999 cash on 11-05
+inline void addPaymentsByMethod(Database& db) {
+  struct Payment {
+    const char16_t* operatorName;  // nullptr: none recorded
+    const char* day;
+    const char* district;
+    const char *paid, *cash, *card, *transfer, *remittance, *cheque;  // nullptr: method columns not written
+  };
+  const Payment payments[] = {
+      {u"甲", "2026-11-04", "幸福小区", "300", "300", "0", "0", "0", "0"},
+      {u"甲", "2026-11-04", "幸福小区", "500", "200", "250", "0", "0", "50"},
+      {u"甲", "2026-11-04", "幸福小区", "-300", "-300", "0", "0", "0", "0"},
+      {u"乙", "2026-11-04", "空小区", "1000.5", "0", "0", "0", "0", "0"},
+      {u"乙", "2026-11-04", "幸福小区", "120.25", "0", "0", "120.25", "0", "0"},
+      {u"丙", "2026-11-04", "幸福小区", "88.8", nullptr, nullptr, nullptr, nullptr, nullptr},
+      {nullptr, "2026-11-04", "幸福小区", "66.6", "0", "0", "0", "66.6", "0"},
+      {u"甲", "2026-11-05", "幸福小区", "999", "999", "0", "0", "0", "0"},
+  };
+  auto amount = [](const char* text) {
+    return text ? Money::fromText(QString::fromUtf8(text)).toVariant() : QVariant();
+  };
+  qint64 serial = 200;
+  for (const Payment& p : payments)
+    db.exec(u"insert into 交费明细表 (联系地址,操作员,交费日期,小区名称,交费年度,交费金额,现金,银行卡,转账,汇款,支票,流水号2) "
+            "values ('A1',:o,:d,:q,'2026',:p,:c,:k,:t,:r,:z,:n)"_qs,
+            {{u"o"_qs, p.operatorName ? QString::fromUtf16(p.operatorName) : QVariant()},
+             {u"d"_qs, QString::fromUtf8(p.day)}, {u"q"_qs, QString::fromUtf8(p.district)}, {u"p"_qs, amount(p.paid)},
+             {u"c"_qs, amount(p.cash)}, {u"k"_qs, amount(p.card)}, {u"t"_qs, amount(p.transfer)},
+             {u"r"_qs, amount(p.remittance)}, {u"z"_qs, amount(p.cheque)}, {u"n"_qs, ++serial}});
+}
+
 }  // namespace hc::test
