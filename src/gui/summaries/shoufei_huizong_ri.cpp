@@ -16,7 +16,6 @@
 #include "engine/summaries/daily_closing.h"
 #include "engine/summaries/daily_summary.h"
 #include "engine/summaries/takings_split.h"
-#include "platform/db/iso_date.h"
 #include "gui/report/receipt_printing.h"
 #include "gui/summaries/summary_controls.h"
 #include "gui/summaries/summary_printout.h"
@@ -25,6 +24,7 @@
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "platform/db/iso_date.h"
 
 namespace hc {
 
