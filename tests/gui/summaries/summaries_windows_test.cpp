@@ -119,6 +119,8 @@ TEST_P(SummariesWindowsTest, DistrictTakingsShowFootersChartColourTheRowThatDoes
   click("Button5");
   ASSERT_EQ(output.sent().size(), 1);
   EXPECT_FALSE(output.sent().first().doc.pictures.value(kTakingsChartPicture).isNull());
+  if (const QString keep = qEnvironmentVariable("HEATCHARGE_REPORT_KEEP"); !keep.isEmpty())
+    writeReportPdf(output.sent().first().doc, keep + u"/小区收费汇总.pdf"_qs);
   const QStringList texts = RecordingReportOutput::texts(output.sent().first().doc);
   EXPECT_TRUE(texts.contains(u"3800.00"_qs)) << texts.join(u',').toStdString();
   EXPECT_TRUE(prompt_.texts(Kind::Warning).isEmpty());
