@@ -41,16 +41,20 @@ QString customerRows(const DistrictTakingsFilter& f) {
   return rows;
 }
 
-// The amounts summed per recorded 客户地区 and 小区名称, then given the station
-// of the district row they belong to (see districtTakings).
-QString attributed(const QString& rows) {
-  const QString grouped =
-      u"select 客户地区, 小区名称, sum(交费金额) as 交费金额, sum(欠费金额) as 欠费金额, sum(应收金额) as 应收金额, "
-      "sum(不收热费) as 不收热费 from (%1) s group by 客户地区, 小区名称"_qs.arg(rows);
+// The four amounts of some rows summed per recorded 客户地区 and 小区名称; each
+// source is grouped on its own, so the payments' covering index serves it.
+QString grouped(const QString& rows) {
+  return u"select 客户地区, 小区名称, sum(交费金额) as 交费金额, sum(欠费金额) as 欠费金额, sum(应收金额) as 应收金额, "
+         "sum(不收热费) as 不收热费 from (%1) s group by 客户地区, 小区名称"_qs.arg(rows);
+}
+
+// The grouped amounts given the station of the district row they belong to
+// (see districtTakings), with 未分区 1 where none fits.
+QString attributed(const QString& groups) {
   const QString matched =
       u"select g.*, (select min(d.供热站) from 小区信息 d where d.小区名称=g.小区名称 and d.供热站=g.客户地区) as 本站, "
       "(select case when count(*)=1 then min(d.供热站) end from 小区信息 d where d.小区名称=g.小区名称) as 唯一站 "
-      "from (%1) g"_qs.arg(grouped);
+      "from (%1) g"_qs.arg(groups);
   return u"select coalesce(m.本站, m.唯一站, :未分区) as 供热站, coalesce(m.小区名称, '') as 小区名称, "
          "m.交费金额, m.欠费金额, m.应收金额, m.不收热费, "
          "case when coalesce(m.本站, m.唯一站) is null then 1 else 0 end as 未分区 from (%1) m"_qs.arg(matched);
@@ -78,7 +82,8 @@ ResultTable districtTakings(Database& db, const DistrictTakingsFilter& f) {
     owed += u" and 交费年度=:年度"_qs;
     params.insert(u"年度"_qs, *f.year);
   }
-  const QString every = paid + u" union all "_qs + owed + u" union all "_qs + customerRows(f);
+  const QString every =
+      grouped(paid) + u" union all "_qs + grouped(owed) + u" union all "_qs + grouped(customerRows(f));
   // Each district row of 小区信息 shows even without money.
   const QString sql =
       u"select 供热站, 小区名称, CAST(coalesce(sum(交费金额),0) AS BIGINT) as 交费金额, "
