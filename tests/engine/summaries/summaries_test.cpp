@@ -66,12 +66,13 @@ TEST_P(SummariesTest, EveryPaymentLandsInOneDistrictRowAndTheTotalIsTheDailyTota
                                               u"（未分区）|无名小区|400.23|0|0|0"_qs}));
   auto total = [](const ResultTable& t) {
     Money sum;
-    for (int row = 0; row < t.rowCount(); ++row) sum += Money::fromRaw(t.rows[row][t.columnIndex(u"交费金额"_qs)].toLongLong());
+    const int paid = t.columnIndex(u"交费金额"_qs);
+    for (const QVariantList& row : t.rows) sum += Money::fromRaw(row[paid].toLongLong());
     return sum;
   };
-  for (const std::optional<DayRange>& days : {std::optional<DayRange>(), std::optional<DayRange>(DayRange{
-                                                                             QDate(2026, 11, 3), QDate(2026, 11, 3)}),
-                                              std::optional<DayRange>(DayRange{QDate(2026, 11, 1), QDate(2026, 11, 30)})}) {
+  const std::optional<DayRange> ranges[] = {std::nullopt, DayRange{QDate(2026, 11, 3), QDate(2026, 11, 3)},
+                                            DayRange{QDate(2026, 11, 1), QDate(2026, 11, 30)}};
+  for (const std::optional<DayRange>& days : ranges) {
     const Money daily = total(dailyTakings(db(), days, std::nullopt));
     EXPECT_EQ(total(districtTakings(db(), {days, std::nullopt, u"2026"_qs})), daily) << daily.toString().toStdString();
     EXPECT_FALSE(daily.isZero());
