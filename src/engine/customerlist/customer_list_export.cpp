@@ -24,21 +24,11 @@ ExportLayout layoutOf(CustomerListExport kind) {
   return {};
 }
 
-WorkbookCellKind cellKind(ColumnKind kind) {
-  switch (kind) {
-    case ColumnKind::Money: return WorkbookCellKind::Money;
-    case ColumnKind::Key:
-    case ColumnKind::Integer:
-    case ColumnKind::Flag: return WorkbookCellKind::Number;
-    default: return WorkbookCellKind::Text;  // dates stay the ISO text they are stored as
-  }
-}
-
 QList<WorkbookColumn> columnsOf(const ResultTable& rows, const ExportLayout& layout) {
   QList<WorkbookColumn> columns;
   for (const QString& name : rows.columns) {
     const double width = name == layout.wideColumn ? layout.width * 2 : layout.width;
-    columns.append({layout.headings.value(name, name), cellKind(columnKind(layout.table, name)), width});
+    columns.append({layout.headings.value(name, name), workbookCellKind(columnKind(layout.table, name)), width});
   }
   return columns;
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "engine/customers/fee_rules.h"
 #include "platform/db/database.h"
 #include "platform/db/iso_date.h"
 #include "platform/money/money.h"
@@ -22,9 +23,17 @@ QString receivableOfRow() {
   return sum;
 }
 
-// The customer rows whose receivable counts, by the year box.
-QString receivableRows(const DistrictTakingsFilter& f) {
-  const QString pick = u"select 客户地区, 小区名称, "_qs + receivableOfRow() + u" as 应收金额 from "_qs;
+// Only a household in use gets a heating item; any other status (停供, 未联网,
+// 撤网户 ...) keeps its 热费金额 on the row without anybody collecting it.
+QString uncollectedHeatingFee() {
+  return u"case when 当前状态=:使用 then 0 else coalesce(热费金额,0) end"_qs;
+}
+
+// The customer rows whose receivable counts, by the year box, as
+// 客户地区, 小区名称 and the four amounts.
+QString customerRows(const DistrictTakingsFilter& f) {
+  const QString pick = u"select 客户地区, 小区名称, 0 as 交费金额, 0 as 欠费金额, "_qs + receivableOfRow() +
+                       u" as 应收金额, "_qs + uncollectedHeatingFee() + u" as 不收热费 from "_qs;
   if (f.year && *f.year == f.currentYear) return pick + u"客户资料"_qs;
   if (f.year) return pick + u"历史客户资料 where 年度=:年度"_qs;
   QString rows = pick + u"历史客户资料"_qs;
@@ -32,13 +41,23 @@ QString receivableRows(const DistrictTakingsFilter& f) {
   return rows;
 }
 
-QString groupedSum(const QString& from, const QString& amount) {
-  return u"select 客户地区, 小区名称, CAST(sum(%2) AS BIGINT) as 金额 from (%1) x group by 客户地区, 小区名称"_qs
-      .arg(from, amount);
+// The four amounts of some rows summed per recorded 客户地区 and 小区名称; each
+// source is grouped on its own, so the payments' covering index serves it.
+QString grouped(const QString& rows) {
+  return u"select 客户地区, 小区名称, sum(交费金额) as 交费金额, sum(欠费金额) as 欠费金额, sum(应收金额) as 应收金额, "
+         "sum(不收热费) as 不收热费 from (%1) s group by 客户地区, 小区名称"_qs.arg(rows);
 }
 
-QString joined(const QString& alias, const QString& grouped) {
-  return u" left join (%2) %1 on %1.客户地区=d.供热站 and %1.小区名称=d.小区名称"_qs.arg(alias, grouped);
+// The grouped amounts given the station of the district row they belong to
+// (see districtTakings), with 未分区 1 where none fits.
+QString attributed(const QString& groups) {
+  const QString matched =
+      u"select g.*, (select min(d.供热站) from 小区信息 d where d.小区名称=g.小区名称 and d.供热站=g.客户地区) as 本站, "
+      "(select case when count(*)=1 then min(d.供热站) end from 小区信息 d where d.小区名称=g.小区名称) as 唯一站 "
+      "from (%1) g"_qs.arg(groups);
+  return u"select coalesce(m.本站, m.唯一站, :未分区) as 供热站, coalesce(m.小区名称, '') as 小区名称, "
+         "m.交费金额, m.欠费金额, m.应收金额, m.不收热费, "
+         "case when coalesce(m.本站, m.唯一站) is null then 1 else 0 end as 未分区 from (%1) m"_qs.arg(matched);
 }
 
 Money moneyAt(const ResultTable& t, int row, const QString& column) {
@@ -48,9 +67,11 @@ Money moneyAt(const ResultTable& t, int row, const QString& column) {
 }  // namespace
 
 ResultTable districtTakings(Database& db, const DistrictTakingsFilter& f) {
-  QVariantMap params;
-  QString paid = u"select 客户地区, 小区名称, 交费金额 from 交费明细表 where 1=1"_qs;
-  QString owed = u"select 客户地区, 小区名称, 欠费金额 from 欠费明细表 where 1=1"_qs;
+  QVariantMap params{{u"使用"_qs, kStatusInUse}, {u"未分区"_qs, kUnassignedStation}};
+  QString paid = u"select 客户地区, 小区名称, 交费金额, 0 as 欠费金额, 0 as 应收金额, 0 as 不收热费 "
+                 "from 交费明细表 where 1=1"_qs;
+  QString owed = u"select 客户地区, 小区名称, 0 as 交费金额, 欠费金额, 0 as 应收金额, 0 as 不收热费 "
+                 "from 欠费明细表 where 1=1"_qs;
   if (f.days) {
     paid += u" and 交费日期 between :sj1 and :sj2"_qs;
     params.insert(u"sj1"_qs, isoDate(f.days->from));
@@ -61,16 +82,21 @@ ResultTable districtTakings(Database& db, const DistrictTakingsFilter& f) {
     owed += u" and 交费年度=:年度"_qs;
     params.insert(u"年度"_qs, *f.year);
   }
+  const QString every =
+      grouped(paid) + u" union all "_qs + grouped(owed) + u" union all "_qs + grouped(customerRows(f));
+  // Each district row of 小区信息 shows even without money.
   const QString sql =
-      u"select d.供热站, d.小区名称, coalesce(p.金额,0) as 交费金额, coalesce(o.金额,0) as 欠费金额, "
-      "coalesce(r.金额,0) as 应收金额 from 小区信息 d"_qs +
-      joined(u"p"_qs, groupedSum(paid, u"交费金额"_qs)) + joined(u"o"_qs, groupedSum(owed, u"欠费金额"_qs)) +
-      joined(u"r"_qs, groupedSum(receivableRows(f), u"应收金额"_qs)) + u" order by d.供热站, d.小区名称"_qs;
+      u"select 供热站, 小区名称, CAST(coalesce(sum(交费金额),0) AS BIGINT) as 交费金额, "
+      "CAST(coalesce(sum(欠费金额),0) AS BIGINT) as 欠费金额, CAST(coalesce(sum(应收金额),0) AS BIGINT) as 应收金额, "
+      "CAST(coalesce(sum(不收热费),0) AS BIGINT) as 不收热费 from ("
+      "select 供热站, 小区名称, 0 as 交费金额, 0 as 欠费金额, 0 as 应收金额, 0 as 不收热费, 0 as 未分区 from 小区信息 "
+      "union all %1) x group by 未分区, 供热站, 小区名称 order by 未分区, 供热站, 小区名称"_qs.arg(attributed(every));
   return db.select(sql, params);
 }
 
 bool districtTakingsMismatch(const ResultTable& t, int row) {
-  return moneyAt(t, row, u"交费金额"_qs) + moneyAt(t, row, u"欠费金额"_qs) != moneyAt(t, row, u"应收金额"_qs);
+  return moneyAt(t, row, u"交费金额"_qs) + moneyAt(t, row, u"欠费金额"_qs) + moneyAt(t, row, u"不收热费"_qs) !=
+         moneyAt(t, row, u"应收金额"_qs);
 }
 
 ResultTable districtAreas(Database& db, const QString& year, const QString& currentYear) {

@@ -9,7 +9,8 @@ QList<SummaryColumn> districtTakingsColumns() {
           {u"小区名称"_qs, u"小区名称"_qs},
           {u"交费金额"_qs, u"交费金额"_qs, true},
           {u"欠费金额"_qs, u"欠费金额"_qs, true},
-          {u"应收金额"_qs, u"应收金额"_qs, true}};
+          {u"应收金额"_qs, u"应收金额"_qs, true},
+          {u"不收热费"_qs, u"不收热费"_qs, true}};
 }
 
 QList<SummaryColumn> districtAreaColumns() {
@@ -22,6 +23,13 @@ QList<SummaryColumn> districtAreaColumns() {
 
 QList<SummaryColumn> dailyTakingsColumns() {
   return {{u"交费日期"_qs, u"交费日期"_qs}, {u"交费金额"_qs, u"交费金额"_qs, true}};
+}
+
+QList<SummaryColumn> takingsSplitColumns() {
+  QList<SummaryColumn> columns{{u"操作员"_qs, u"操作员"_qs}, {u"笔数"_qs, u"笔数"_qs}};
+  for (const QString& money : {u"交费金额"_qs, u"现金"_qs, u"银行卡"_qs, u"转账"_qs, u"汇款"_qs, u"支票"_qs, u"未分方式"_qs})
+    columns.append({money, money, true});
+  return columns;
 }
 
 void writeSummaryWorkbook(const QString& path, const ResultTable& rows, const QList<SummaryColumn>& columns,

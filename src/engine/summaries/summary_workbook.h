@@ -20,6 +20,7 @@ struct SummaryColumn {
 QList<SummaryColumn> districtTakingsColumns();
 QList<SummaryColumn> districtAreaColumns();
 QList<SummaryColumn> dailyTakingsColumns();
+QList<SummaryColumn> takingsSplitColumns();  // the days by operator and payment method
 
 // Writes the rows to an .xlsx workbook: headings in row 1, one row per result
 // row, money as exact numbers, the rest as text. Throws WorkbookError when the

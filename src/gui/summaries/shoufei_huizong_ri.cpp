@@ -15,6 +15,8 @@
 #include "engine/customers/area_tree.h"
 #include "engine/summaries/daily_closing.h"
 #include "engine/summaries/daily_summary.h"
+#include "engine/summaries/takings_split.h"
+#include "gui/report/receipt_printing.h"
 #include "gui/summaries/summary_controls.h"
 #include "gui/summaries/summary_printout.h"
 #include "gui/summaries/takings_chart.h"
@@ -22,6 +24,7 @@
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "platform/db/iso_date.h"
 
 namespace hc {
 
@@ -45,6 +48,9 @@ TFshoufei_huizong_ri::TFshoufei_huizong_ri(Database& db, QWidget* parent) : QDia
   DBGridEh1 = named(new DataGrid(this), "DBGridEh1");
   showSummaryColumns(DBGridEh1, dailyTakingsColumns());
   Chart1 = named(new TakingsChart(this), "Chart1");
+  Label2 = named(new QLabel(u"按操作员及收费方式汇总"_qs, this), "Label2");
+  DBGridEh2 = named(new DataGrid(this), "DBGridEh2");
+  showSummaryColumns(DBGridEh2, takingsSplitColumns());
 
   auto* tools = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{CheckBox1, dp1, Label1, dp2, CheckBox2, ComboBox4, Button1, Button2,
@@ -56,9 +62,18 @@ TFshoufei_huizong_ri::TFshoufei_huizong_ri(Database& db, QWidget* parent) : QDia
   split->addWidget(DBGridEh1);
   split->addWidget(Chart1);
   split->setSizes({360, 640});
+  auto* lower = new QWidget(this);
+  auto* lowerLayout = new QVBoxLayout(lower);
+  lowerLayout->setContentsMargins(0, 0, 0, 0);
+  lowerLayout->addWidget(Label2);
+  lowerLayout->addWidget(DBGridEh2, 1);
+  auto* upright = new QSplitter(Qt::Vertical, this);
+  upright->addWidget(split);
+  upright->addWidget(lower);
+  upright->setSizes({380, 220});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(tools);
-  layout->addWidget(split, 1);
+  layout->addWidget(upright, 1);
 
   connect(Button1, &QPushButton::clicked, this, &TFshoufei_huizong_ri::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFshoufei_huizong_ri::Button2Click);
@@ -82,6 +97,7 @@ void TFshoufei_huizong_ri::Button1Click() {
   if (CheckBox2->isChecked()) district = ComboBox4->currentText();
   showErrors(this, [&] {
     DBGridEh1->setData(dailyTakings(db_, days, district));
+    DBGridEh2->setData(takingsByOperator(db_, days, district));
     TakingsSeries series = takingsSeriesOf(DBGridEh1->table(), {u"交费日期"_qs}, u"交费金额"_qs, u"每日交费金额"_qs);
     for (QString& day : series.labels) day = day.mid(5);  // mm-dd: the range shows the year
     Chart1->showTakings(series);
@@ -97,6 +113,7 @@ void TFshoufei_huizong_ri::Button3Click() {
   const DayClosing closing = closeDay(db_, today_);
   switch (closing.kind) {
     case DayClosing::Kind::Closed:
+      printClosingSheet();
       close();
       break;
     case DayClosing::Kind::AlreadyClosed: Prompt::current().information(this, closing.message); break;
@@ -104,8 +121,25 @@ void TFshoufei_huizong_ri::Button3Click() {
   }
 }
 
+QString TFshoufei_huizong_ri::dataFolder() const {
+  return dataFolder_.isEmpty() ? DataFolder::resolve(QCoreApplication::arguments()).path() : dataFolder_;
+}
+
+void TFshoufei_huizong_ri::printClosingSheet() {
+  const DayRange day{today_, today_};
+  ResultTable split;
+  if (!showErrors(this, [&] { split = takingsByOperator(db_, day, std::nullopt); })) return;
+  qint64 count = 0;
+  for (const QVariantList& row : split.rows) count += row.value(split.columnIndex(u"笔数"_qs)).toLongLong();
+  const QString closed = isoDate(today_);
+  printSummary(this, dataFolder(),
+               {kDayClosingTemplate, u"日结账单"_qs, u"结账日期：%1"_qs.arg(closed), split, takingsSplitColumns(),
+                std::nullopt, {{u"结账日期"_qs, closed}, {u"合计笔数"_qs, QString::number(count)}}},
+               printModeOf(session().dayin_moshi));
+}
+
 void TFshoufei_huizong_ri::Button4Click() {
-  printSummary(this, dataFolder_.isEmpty() ? DataFolder::resolve(QCoreApplication::arguments()).path() : dataFolder_,
+  printSummary(this, dataFolder(),
                {kDailyTakingsTemplate, u"日收费汇总"_qs, condition(), DBGridEh1->table(), dailyTakingsColumns(),
                 Chart1->takings()});
 }

@@ -15,7 +15,8 @@ class Database;
 class DataGrid;
 class TakingsChart;
 
-// 日收费汇总: the takings per day with their chart, and the daily closing (当日财务结账).
+// 日收费汇总: the takings per day with their chart, the same days per operator
+// and payment method, and the daily closing (当日财务结账) with its sheet.
 class TFshoufei_huizong_ri : public QDialog {
   Q_OBJECT
 
@@ -35,6 +36,8 @@ class TFshoufei_huizong_ri : public QDialog {
   QPushButton *Button1, *Button2, *Button3, *Button4;
   DataGrid* DBGridEh1;
   TakingsChart* Chart1;
+  QLabel* Label2;
+  DataGrid* DBGridEh2;  // the days per operator and payment method
 
  public Q_SLOTS:
   void Button1Click();  // 查询
@@ -44,6 +47,9 @@ class TFshoufei_huizong_ri : public QDialog {
 
  private:
   QString condition() const;
+  QString dataFolder() const;
+  // The closing sheet of the day just closed, previewed or printed by the print mode.
+  void printClosingSheet();
 
   Database& db_;
   QString dataFolder_;

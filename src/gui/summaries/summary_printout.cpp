@@ -43,13 +43,14 @@ ReportRows printedRows(const SummaryPrintout& p) {
 
 ReportDocument summaryDocument(const QString& dataFolder, const SummaryPrintout& p, QString* warning) {
   const Session& s = session();
-  const QVariantMap values{
+  QVariantMap values{
       {u"公司名称"_qs, s.gongsi_quancheng.isEmpty() ? s.gongsi_jiancheng : s.gongsi_quancheng},
       {u"标题"_qs, p.caption},
       {u"查询条件"_qs, p.condition},
       {u"操作员"_qs, s.yonghuming},
       {u"打印日期"_qs, QDate::currentDate().toString(Qt::ISODate)},
   };
+  values.insert(p.variables);
   const LoadedTemplate loaded = loadTemplate(dataFolder, p.templateName);
   if (warning) *warning = loaded.warning;
   ReportDocument doc = layoutReport(loaded.tmpl, ReportData{reportVariablesFrom(values), printedRows(p)});
@@ -57,7 +58,7 @@ ReportDocument summaryDocument(const QString& dataFolder, const SummaryPrintout&
   return doc;
 }
 
-void printSummary(QWidget* parent, const QString& dataFolder, const SummaryPrintout& p) {
+void printSummary(QWidget* parent, const QString& dataFolder, const SummaryPrintout& p, PrintMode mode) {
   ReportDocument doc;
   try {
     QString warning;
@@ -67,7 +68,18 @@ void printSummary(QWidget* parent, const QString& dataFolder, const SummaryPrint
     Prompt::current().warning(parent, e.message());
     return;
   }
-  ReportOutput::current().preview(parent, doc, p.caption);
+  if (mode != PrintMode::Direct) {
+    ReportOutput::current().preview(parent, doc, p.caption);
+    return;
+  }
+  QString reason;
+  bool printed = false;
+  try {
+    printed = ReportOutput::current().print(doc, p.caption, &reason);
+  } catch (const ReportError& e) {
+    reason = e.message();
+  }
+  if (!printed) Prompt::current().warning(parent, u"打印失败："_qs + reason);
 }
 
 }  // namespace hc

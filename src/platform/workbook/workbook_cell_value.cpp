@@ -87,6 +87,16 @@ WorkbookCellValue moneyOrText(const QVariant& value) {
 
 }  // namespace
 
+WorkbookCellKind workbookCellKind(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::Money: return WorkbookCellKind::Money;
+    case ColumnKind::Key:
+    case ColumnKind::Integer:
+    case ColumnKind::Flag: return WorkbookCellKind::Number;
+    default: return WorkbookCellKind::Text;  // dates stay the ISO text they are stored as
+  }
+}
+
 WorkbookCellValue workbookCellValue(const QVariant& value, WorkbookCellKind kind) {
   if (value.isNull()) return {};
   switch (kind) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/db/column_kind.h"
+
 namespace hc {
 
 // What a column of an exported workbook holds.
@@ -12,6 +14,10 @@ enum class WorkbookCellKind {
   Money,   // hc::Money, or integers holding ten-thousandths as stored; as numbers
   Date,    // QDate / QDateTime written as text yyyy-mm-dd [hh:mm:ss]
 };
+
+// How a stored column is exported: money and counts as numbers, dates and text
+// as the text they are stored as (a card number "007" stays "007").
+WorkbookCellKind workbookCellKind(ColumnKind kind);
 
 // A value ready for a cell: nothing, text, or a number.
 struct WorkbookCellValue {

@@ -119,6 +119,8 @@ TEST_P(SummariesWindowsTest, DistrictTakingsShowFootersChartColourTheRowThatDoes
   click("Button5");
   ASSERT_EQ(output.sent().size(), 1);
   EXPECT_FALSE(output.sent().first().doc.pictures.value(kTakingsChartPicture).isNull());
+  if (const QString keep = qEnvironmentVariable("HEATCHARGE_REPORT_KEEP"); !keep.isEmpty())
+    writeReportPdf(output.sent().first().doc, keep + u"/小区收费汇总.pdf"_qs);
   const QStringList texts = RecordingReportOutput::texts(output.sent().first().doc);
   EXPECT_TRUE(texts.contains(u"3800.00"_qs)) << texts.join(u',').toStdString();
   EXPECT_TRUE(prompt_.texts(Kind::Warning).isEmpty());
@@ -212,20 +214,52 @@ TEST_P(SummariesWindowsTest, DistrictFilterNarrowsTheDailyTakings) {
   EXPECT_EQ(child<TakingsChart>("Chart1")->barCount(), 0);
 }
 
-TEST_P(SummariesWindowsTest, ClosingTheDayAsksFirstThenClosesItOnce) {
+TEST_P(SummariesWindowsTest, DailyTakingsAreSplitByOperatorAndMethod) {
+  addPaymentsByMethod(db());
+  open<TFshoufei_huizong_ri>();
+  setDays(QDate(2026, 11, 4), QDate(2026, 11, 4));
+  click("Button1");
+  DataGrid* split = child<DataGrid>("DBGridEh2");
+  ASSERT_EQ(split->rowCount(), 4);
+  EXPECT_EQ(split->value(2, u"操作员"_qs).toString(), u"甲"_qs);
+  EXPECT_EQ(split->displayText(2, u"现金"_qs), u"200"_qs);
+  // The split adds up to the day's takings above it.
+  EXPECT_EQ(child<DataGrid>("DBGridEh1")->footerText(u"交费金额"_qs), u"1776.15"_qs);
+  EXPECT_EQ(split->footerText(u"交费金额"_qs), u"1776.15"_qs);
+  EXPECT_EQ(split->footerText(u"未分方式"_qs), u"1089.3"_qs);
+  keepScreenshot("日收费汇总_操作员.png");
+}
+
+TEST_P(SummariesWindowsTest, ClosingTheDayAsksFirstThenClosesItOnceAndShowsTheClosingSheet) {
+  addPaymentsByMethod(db());
   const QDate day(2026, 11, 4);
+  RecordingReportOutput output;
   auto& w = open<TFshoufei_huizong_ri>();
+  w.setDataFolder(dir_.path());
   w.setToday(day);
   prompt_.answerConfirm(false);
   click("Button3");
   EXPECT_EQ(prompt_.texts(Kind::Confirm), QStringList{u"结账后，今日将不能继续收费了，确实要进行结账操作吗？"_qs});
   EXPECT_EQ(db().scalar(u"select count(*) from 每日结账记录"_qs).toLongLong(), 0);
   EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(output.sent().isEmpty());
 
   prompt_.answerConfirm(true);
   click("Button3");
   EXPECT_EQ(db().scalar(u"select 结账日期 from 每日结账记录"_qs).toString(), u"2026-11-04"_qs);
   EXPECT_FALSE(w.isVisible());
+  ASSERT_EQ(output.sent().size(), 1);
+  EXPECT_FALSE(output.sent().first().printed);
+  const ReportDocument& sheet = output.sent().first().doc;
+  if (const QString keep = qEnvironmentVariable("HEATCHARGE_REPORT_KEEP"); !keep.isEmpty())
+    writeReportPdf(sheet, keep + u"/日结账单.pdf"_qs);
+  const QStringList texts = RecordingReportOutput::texts(sheet);
+  // The day's total, its cash, card and unsplit parts, and the rows counted.
+  for (const QString& expected : {u"结账日期：2026-11-04"_qs, u"1776.15"_qs, u"200.00"_qs, u"250.00"_qs, u"1089.30"_qs,
+                                  u"甲"_qs, u"（未记录）"_qs, u"7"_qs})
+    EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << ": " << texts.join(u',').toStdString();
+  EXPECT_FALSE(texts.contains(u"999.00"_qs));  // the next day is not on it
+  EXPECT_TRUE(prompt_.texts(Kind::Warning).isEmpty()) << prompt_.texts(Kind::Warning).join(u',').toStdString();
 
   auto& again = open<TFshoufei_huizong_ri>();
   again.setToday(day);
@@ -233,6 +267,7 @@ TEST_P(SummariesWindowsTest, ClosingTheDayAsksFirstThenClosesItOnce) {
   click("Button3");
   EXPECT_EQ(prompt_.texts(Kind::Information), QStringList{u"2026-11-04已经结过账了，不需要重复结账"_qs});
   EXPECT_EQ(db().scalar(u"select count(*) from 每日结账记录"_qs).toLongLong(), 1);
+  EXPECT_EQ(output.sent().size(), 1);
 }
 
 HC_ON_BOTH_ENGINES(SummariesWindowsTest);

@@ -118,7 +118,7 @@ TEST_P(VerificationWindowsTest, ChecksFillTheMemoAndTheGridAndTheGridExports) {
   w.Button4->click();
   const SheetText sheet = WorkbookReader::readSheet(path);
   ASSERT_EQ(sheet.rowCount(), 2);
-  EXPECT_EQ(sheet.cell(1, int(sheet.row(0).indexOf(u"交费金额"_qs))), u"1000.50"_qs);
+  EXPECT_EQ(sheet.cell(1, int(sheet.row(0).indexOf(u"交费金额"_qs))), u"1000.5"_qs);  // a number
 
   // The district of the paid-flag check is chosen beside its button.
   EXPECT_EQ(w.ComboBox1->count(), 2);
