@@ -90,9 +90,11 @@ TEST_P(ArrearsImportTest, AddsItemsBesideExistingOnesFlagsTheirYearAndBooksAWork
       row(u"乙"_qs, u"80.004"_qs, u"2024"_qs, u"物业费"_qs, u"9"_qs),  // 5: another year's
       row(u"丙"_qs, u"300"_qs, u"2025"_qs, u"开户费"_qs),          // 6
   };
-  ASSERT_EQ(stage(sheet).staged, 5);
+  // The same file is the same bytes: written once, read again from its path.
+  const QString path = workbook(sheet);
+  ASSERT_EQ(stageArrearsWorkbook(db(), path, u"张"_qs).staged, 5);
   // Rows still waiting would mix with a second workbook.
-  EXPECT_FALSE(stage(sheet).refusal.isEmpty());
+  EXPECT_FALSE(stageArrearsWorkbook(db(), path, u"张"_qs).refusal.isEmpty());
 
   const ArrearsImportOutcome done = apply();
   ASSERT_EQ(done.kind, ArrearsImportOutcome::Kind::Applied) << done.message.toStdString();
@@ -114,7 +116,7 @@ TEST_P(ArrearsImportTest, AddsItemsBesideExistingOnesFlagsTheirYearAndBooksAWork
   EXPECT_EQ(again.alreadyApplied, 5);
   for (const QString& op : {u"张"_qs, u"李"_qs}) {
     SCOPED_TRACE(op.toStdString());
-    const ArrearsStaging restaged = stage(sheet, op);
+    const ArrearsStaging restaged = stageArrearsWorkbook(db(), path, op);
     ASSERT_EQ(restaged.staged, 5);
     EXPECT_EQ(restaged.bookedBefore.size(), 5);
     EXPECT_EQ(apply(operatorSession(op)).kind, ArrearsImportOutcome::Kind::Nothing);

@@ -53,7 +53,9 @@ class CardPaymentImportTest : public test::SchemaTest {
     db().exec(u"insert into 欠费明细表 (联系地址,交费年度,费用名称,费用金额,欠费金额) values (:a,:y,:f,:x,:x)"_qs,
               {{u"a"_qs, address}, {u"y"_qs, kYear}, {u"f"_qs, fee}, {u"x"_qs, m(amount).toVariant()}});
   }
-  CardStaging stage(const QList<QStringList>& rows) {
+  CardStaging stage(const QList<QStringList>& rows) { return stageFile(write(rows)); }
+  CardStaging stageFile(const QString& path) { return stageCardWorkbook(db(), *scratch_, path, operatorSession()); }
+  QString write(const QList<QStringList>& rows) {
     const QString path = testDatabase().folder() + u"/卡号.xlsx"_qs;
     QList<WorkbookColumn> columns;
     for (const char16_t* h : {u"用户编码", u"用户名称", u"联系地址", u"收费面积", u"单价", u"应收金额", u"协议增加",
@@ -66,7 +68,7 @@ class CardPaymentImportTest : public test::SchemaTest {
       cells.append(line);
     }
     WorkbookWriter::write(path, columns, cells);
-    return stageCardWorkbook(db(), *scratch_, path, operatorSession());
+    return path;
   }
   CardImportOutcome apply(const Session& s = operatorSession(), bool invoicesConfirmed = false) {
     return applyCardPayments(db(), *scratch_, s, kToday, {}, invoicesConfirmed);
@@ -141,13 +143,14 @@ TEST_P(CardPaymentImportTest, TheSameWorkbookInANewOpeningBooksNothingAndARepeat
   addItem(u"甲"_qs, u"供暖年费"_qs, "1000");
   addCustomer(u"乙"_qs, u"K2"_qs);
   addItem(u"乙"_qs, u"供暖年费"_qs, "1000");
-  ASSERT_EQ(stage({row(u"K1"_qs, u"300"_qs), row(u"K2"_qs, u"200"_qs)}).staged, 2);
+  const QString path = write({row(u"K1"_qs, u"300"_qs), row(u"K2"_qs, u"200"_qs)});
+  ASSERT_EQ(stageFile(path).staged, 2);
   ASSERT_EQ(apply().kind, CardImportOutcome::Kind::Applied);
   const QStringList after = books();
 
   // The window is opened again: its scratch table starts empty, the register remembers.
   clearCardScratch(*scratch_);
-  const CardStaging again = stage({row(u"K1"_qs, u"300"_qs), row(u"K2"_qs, u"200"_qs)});
+  const CardStaging again = stageFile(path);
   EXPECT_EQ(again.bookedBefore.size(), 2);
   EXPECT_EQ(apply().kind, CardImportOutcome::Kind::Nothing);
   EXPECT_EQ(books(), after);
