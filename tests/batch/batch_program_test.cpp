@@ -373,11 +373,11 @@ TEST_P(BatchProgramTest, VerifyWarnsOfTheDefaultPasswordAndRefusesItOnceChanged)
   EXPECT_EQ(open.code, 0) << open.err.toStdString();
   EXPECT_TRUE(open.err.contains(notice)) << open.err.toStdString();
 
-  ASSERT_EQ(changeMaintenancePassword(db(), u"admin"_qs, u"450618"_qs, u"换了的密码"_qs, u"换了的密码"_qs), QString());
+  ASSERT_EQ(changeMaintenancePassword(db(), u"admin"_qs, u"450618"_qs, u"换了的维护密码"_qs, u"换了的维护密码"_qs), QString());
   const BatchOutput old = batch(args, test::kAdminPassword, {u"HEATCHARGE_MAINTENANCE_PASSWORD=450618"_qs});
   EXPECT_EQ(old.code, 1);
   EXPECT_TRUE(old.err.contains(u"维护密码错误"_qs)) << old.err.toStdString();
-  const BatchOutput changed = batch(args, test::kAdminPassword, {u"HEATCHARGE_MAINTENANCE_PASSWORD=换了的密码"_qs});
+  const BatchOutput changed = batch(args, test::kAdminPassword, {u"HEATCHARGE_MAINTENANCE_PASSWORD=换了的维护密码"_qs});
   EXPECT_EQ(changed.code, 0) << changed.err.toStdString();
   EXPECT_FALSE(changed.err.contains(notice)) << changed.err.toStdString();
 }
