@@ -110,8 +110,7 @@ int runBatch(const QStringList& arguments) {
     dm.start();
     dm.main().exec(dm.main().dialect().lockWaitLimit(kLockWaitMs));
     if (const LoginResult login = logInOperator(dm, args.operatorName, password); !login) {
-      console.error(login.wait.count() > 0 ? u"登陆失败次数过多，请%1秒后再试！"_qs.arg(login.wait.count())
-                                           : u"您无权登陆本系统！！"_qs);
+      console.error(login.wait.count() > 0 ? loginWaitText(login.wait) : u"您无权登陆本系统！！"_qs);
       return kRefused;
     }
   } catch (const StartupError& e) {

@@ -51,6 +51,10 @@ std::chrono::seconds loginWait(Database& db, const QString& name, const QDateTim
   return std::chrono::seconds(std::max<qint64>(0, full.count() - passed));
 }
 
+QString loginWaitText(std::chrono::seconds wait) {
+  return u"登陆失败次数过多，请%1秒后再试！"_qs.arg(wait.count());
+}
+
 void recordFailedLogin(Database& db, const QString& name, const QString& workstation, const QDateTime& now) {
   writeRunLogAt(db, loggedName(name), kFailed, u"工作站："_qs + workstation, now);
 }

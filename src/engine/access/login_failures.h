@@ -19,6 +19,9 @@ std::chrono::seconds waitAfterFailures(int failures);
 // How long a try of `name` at `now` must still wait (zero: it may be checked).
 std::chrono::seconds loginWait(Database& db, const QString& name, const QDateTime& now);
 
+// What a refused try is told.
+QString loginWaitText(std::chrono::seconds wait);
+
 // Writes the failure of `name` from `workstation`; nothing about the password.
 void recordFailedLogin(Database& db, const QString& name, const QString& workstation, const QDateTime& now);
 

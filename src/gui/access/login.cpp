@@ -144,7 +144,7 @@ void Tlogin::BitBtn1Click() {
   }
   if (!result) {
     if (result.wait.count() > 0) {
-      Prompt::current().information(this, u"登陆失败次数过多，请%1秒后再试！"_qs.arg(result.wait.count()));
+      Prompt::current().information(this, loginWaitText(result.wait));
       // The button stays off for the wait; the engine refuses an earlier try anyway.
       QTimer::singleShot(result.wait, BitBtn1, [this] { BitBtn1->setEnabled(true); });
     } else {
