@@ -52,14 +52,15 @@ std::optional<QString> missingDatabase(const DataFolder& folder) {
 
 // The session as the log-in window leaves it, without the old-data mending
 // that a clerk's workstation runs.
-bool logInOperator(DataModule& dm, const QString& name, const QString& password) {
+LoginResult logInOperator(DataModule& dm, const QString& name, const QString& password) {
   Session& s = session();
   loadBrandingSettings(dm.folder().szIni(), s);
-  if (!logIn(dm.main(), name, password, s)) return false;
+  const LoginResult result = logIn(dm.main(), name, password, s);
+  if (!result) return result;
   s.dangqian_niandu = readCurrentYear(dm.main());
   loadChargingSettings(dm.main(), s);
   loadLateFeeFormula(dm.main(), s);
-  return true;
+  return result;
 }
 
 void writeRunRow(DataModule& dm, Console& console, const QString& action, const CommandResult& r) {
@@ -108,8 +109,8 @@ int runBatch(const QStringList& arguments) {
   try {
     dm.start();
     dm.main().exec(dm.main().dialect().lockWaitLimit(kLockWaitMs));
-    if (!logInOperator(dm, args.operatorName, password)) {
-      console.error(u"您无权登陆本系统！！"_qs);
+    if (const LoginResult login = logInOperator(dm, args.operatorName, password); !login) {
+      console.error(login.wait.count() > 0 ? loginWaitText(login.wait) : u"您无权登陆本系统！！"_qs);
       return kRefused;
     }
   } catch (const StartupError& e) {

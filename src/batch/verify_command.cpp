@@ -84,6 +84,8 @@ CommandResult runVerify(BatchContext& c) {
     return errorOf(kUsage, u"没有维护密码：请设置环境变量 HEATCHARGE_MAINTENANCE_PASSWORD，或在终端上运行"_qs);
   Database& db = c.data.main();
   if (!verifyMaintenancePassword(db, password)) return errorOf(kRefused, u"维护密码错误"_qs);
+  if (maintenancePasswordIsDefault(db))
+    c.console.error(u"注意：维护密码仍是程序的默认密码，请管理员在“系统设置”中修改"_qs);
   const QString year = session().dangqian_niandu;
   if (year.isEmpty()) return errorOf(kRefused, u"您还未进行当前年度设置！！"_qs);
 

@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include "engine/access/password_hash.h"
+#include "engine/admin/maintenance_password.h"
 #include "engine/core/session.h"
 #include "engine/imports/payment_import.h"
 #include "platform/db/database.h"
@@ -363,6 +364,35 @@ TEST_P(BatchProgramTest, VerifyFindsAPlantedFaultAndPassesACleanCompany) {
   const BatchOutput wrong = batch(args, test::kAdminPassword, {u"HEATCHARGE_MAINTENANCE_PASSWORD=1"_qs});
   EXPECT_EQ(wrong.code, 1);
   EXPECT_TRUE(wrong.err.contains(u"维护密码错误"_qs));
+}
+
+TEST_P(BatchProgramTest, VerifyWarnsOfTheDefaultPasswordAndRefusesItOnceChanged) {
+  const QStringList args{u"verify"_qs, u"--operator"_qs, u"admin"_qs};
+  const QString notice = u"维护密码仍是程序的默认密码"_qs;
+  const BatchOutput open = batch(args, test::kAdminPassword, {u"HEATCHARGE_MAINTENANCE_PASSWORD=450618"_qs});
+  EXPECT_EQ(open.code, 0) << open.err.toStdString();
+  EXPECT_TRUE(open.err.contains(notice)) << open.err.toStdString();
+
+  ASSERT_EQ(changeMaintenancePassword(db(), u"admin"_qs, u"450618"_qs, u"换了的维护密码"_qs, u"换了的维护密码"_qs), QString());
+  const BatchOutput old = batch(args, test::kAdminPassword, {u"HEATCHARGE_MAINTENANCE_PASSWORD=450618"_qs});
+  EXPECT_EQ(old.code, 1);
+  EXPECT_TRUE(old.err.contains(u"维护密码错误"_qs)) << old.err.toStdString();
+  const BatchOutput changed = batch(args, test::kAdminPassword, {u"HEATCHARGE_MAINTENANCE_PASSWORD=换了的维护密码"_qs});
+  EXPECT_EQ(changed.code, 0) << changed.err.toStdString();
+  EXPECT_FALSE(changed.err.contains(notice)) << changed.err.toStdString();
+}
+
+TEST_P(BatchProgramTest, AFailedLogInIsLoggedAndFiveMakeTheNextTryWait) {
+  const QStringList args{u"verify"_qs, u"--operator"_qs, u"admin"_qs};
+  for (int i = 0; i < 5; ++i) {
+    const BatchOutput r = batch(args, u"错的"_qs);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(u"您无权登陆本系统！！"_qs)) << r.err.toStdString();
+  }
+  EXPECT_EQ(db().scalar(u"select count(*) from 运行日志 where 用户名='admin' and 行为='登录失败'"_qs).toInt(), 5);
+  const BatchOutput waiting = batch(args, test::kAdminPassword);
+  EXPECT_EQ(waiting.code, 1);
+  EXPECT_TRUE(waiting.err.contains(u"登陆失败次数过多"_qs)) << waiting.err.toStdString();
 }
 
 TEST_P(BatchProgramTest, VerifyAfterTheLateFeesIsSilentAndFindsAPaymentOnTheWrongYearsCustomerRow) {

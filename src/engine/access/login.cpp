@@ -9,16 +9,21 @@
 
 namespace hc {
 
-bool logIn(Database& db, const QString& name, const QString& password, Session& s) {
+LoginResult logIn(Database& db, const QString& name, const QString& password, Session& s,
+                  const LoginPlace& place) {
+  if (const std::chrono::seconds wait = loginWait(db, name, place.now); wait.count() > 0) return {false, wait};
   const std::optional<OperatorRow> row = checkCredentials(db, name, password);
-  if (!row) return false;
+  if (!row) {
+    recordFailedLogin(db, name, place.workstation, place.now);
+    return {};
+  }
   s.yonghuming = row->name;
   s.quanxian = row->scope.isEmpty() ? u"总部"_qs : row->scope;
   QString* rights[] = {&s.right1, &s.right2, &s.right3, &s.right4, &s.right5,
                        &s.right6, &s.right7, &s.right8, &s.right9};
   for (int i = 0; i < 9; ++i) *rights[i] = row->rights.value(i);
-  xie_rizhi(db, u"登录"_qs);
-  return true;
+  writeRunLogAt(db, s.yonghuming, u"登录"_qs, {}, place.now);
+  return {true};
 }
 
 QString readCurrentYear(Database& db) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <chrono>
+
+#include "engine/access/login_failures.h"
 
 namespace hc {
 
@@ -9,10 +13,25 @@ struct Session;
 
 // What the log-in prepares after the credentials are accepted.
 
+// Where and when a log-in is tried (tests set the clock).
+struct LoginPlace {
+  QString workstation = thisWorkstation();
+  QDateTime now = QDateTime::currentDateTime();
+};
+
+struct LoginResult {
+  bool accepted = false;
+  // Too many failures of this name: the try was refused unchecked; the next
+  // one may come after this wait.
+  std::chrono::seconds wait{0};
+  explicit operator bool() const { return accepted; }
+};
+
 // Fills yonghuming (from the matched row), quanxian and right1 … right9, and
-// writes the run-log row "登录". False when the name or password is wrong;
-// nothing else is changed then.
-bool logIn(Database& db, const QString& name, const QString& password, Session& s);
+// writes the run-log row "登录". A wrong name or password changes nothing but
+// the run-log row "登录失败"; a name that must still wait is not checked at all.
+LoginResult logIn(Database& db, const QString& name, const QString& password, Session& s,
+                  const LoginPlace& place = {});
 
 // The current charge year of 当前收费年度 (empty when none is set).
 QString readCurrentYear(Database& db);

@@ -9,8 +9,12 @@
 namespace hc {
 
 void writeRunLog(Database& db, const QString& user, const QString& xingwei, const QString& beizhu) {
-  QVariantMap p{{u"用户名"_qs, user}, {u"行为"_qs, xingwei},
-                {u"操作时间"_qs, isoDateTime(QDateTime::currentDateTime())}};
+  writeRunLogAt(db, user, xingwei, beizhu, QDateTime::currentDateTime());
+}
+
+void writeRunLogAt(Database& db, const QString& user, const QString& xingwei, const QString& beizhu,
+                   const QDateTime& at) {
+  QVariantMap p{{u"用户名"_qs, user}, {u"行为"_qs, xingwei}, {u"操作时间"_qs, isoDateTime(at)}};
   if (beizhu.isEmpty()) {
     db.exec(u"insert into 运行日志 (用户名,行为,操作时间) values (:用户名,:行为,:操作时间)"_qs, p);
   } else {

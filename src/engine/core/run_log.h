@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -16,6 +17,9 @@ void xie_rizhi(Database& db, const QString& xingwei, const QString& beizhu = {})
 
 // Writes a run-log row under an explicit operator name (start-up, before any log-in).
 void writeRunLog(Database& db, const QString& user, const QString& xingwei, const QString& beizhu = {});
+// The same at a given time (the caller's clock).
+void writeRunLogAt(Database& db, const QString& user, const QString& xingwei, const QString& beizhu,
+                   const QDateTime& at);
 
 // The run log, oldest first; with a range, the rows from the first day to the end
 // of the last day.

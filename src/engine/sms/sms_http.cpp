@@ -1,7 +1,7 @@
 #include "engine/sms/sms_http.h"
 
-#include <QPointer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -34,12 +34,25 @@ QByteArray unchunked(const QByteArray& body) {
   }
 }
 
-// One request in flight: owns its socket and its timer, ends itself once.
+const QString kTooLong = u"短信网关的应答超过%1KB"_qs.arg(kLongestGatewayReply / 1024);
+
+// Carries the end of a request from its thread to the caller's.
+class Relay : public QObject {
+  Q_OBJECT
+
+ Q_SIGNALS:
+  void arrived();
+};
+
+// One request in flight. The relay, and with it the socket and the timer, live
+// on the request's own thread; `page` is read on the caller's thread only after
+// `arrived`.
 struct Exchange {
-  QTcpSocket* socket;
-  QTimer* timer;
+  Relay* relay = nullptr;
+  QTcpSocket* socket = nullptr;
+  QTimer* timer = nullptr;
   QByteArray received;
-  std::function<void(GatewayPage)> done;
+  GatewayPage page;
   bool ended = false;
 };
 
@@ -49,8 +62,49 @@ void finish(const std::shared_ptr<Exchange>& x, GatewayPage page) {
   x->timer->stop();
   x->socket->disconnect();
   x->socket->abort();
-  x->socket->deleteLater();
-  x->done(std::move(page));
+  x->page = std::move(page);
+  Q_EMIT x->relay->arrived();
+  QThread::currentThread()->quit();
+}
+
+// Moves what the socket holds into the reply, never past one byte beyond the
+// limit; false once the reply is too long.
+bool take(Exchange& x) {
+  x.received += x.socket->read(kLongestGatewayReply + 1 - x.received.size());
+  return x.received.size() <= kLongestGatewayReply;
+}
+
+void finishWithReply(const std::shared_ptr<Exchange>& x) {
+  finish(x, take(*x) ? parseHttpResponse(x->received) : GatewayPage{{}, kTooLong});
+}
+
+// Runs on the request's thread.
+void startExchange(const std::shared_ptr<Exchange>& x, const QUrl& url, std::chrono::milliseconds timeout) {
+  x->socket = new QTcpSocket(x->relay);
+  // Qt buffers no more than the reply may hold, whatever the gateway sends.
+  x->socket->setReadBufferSize(kLongestGatewayReply + 1);
+  x->timer = new QTimer(x->relay);
+  x->timer->setSingleShot(true);
+  const QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+  const QByteArray host = url.host(QUrl::FullyEncoded).toLatin1() + ':' + QByteArray::number(url.port(80));
+  QObject::connect(x->timer, &QTimer::timeout, x->socket, [x] { finish(x, {{}, u"网关无应答（超时）"_qs}); });
+  QObject::connect(x->socket, &QTcpSocket::connected, x->socket, [x, target, host] {
+    x->socket->write("GET " + target + " HTTP/1.0\r\nHost: " + host +
+                     "\r\nAccept: */*\r\nConnection: close\r\n\r\n");
+  });
+  QObject::connect(x->socket, &QTcpSocket::readyRead, x->socket, [x] {
+    if (!take(*x)) finish(x, {{}, kTooLong});
+  });
+  // The gateway ends its reply by closing the connection.
+  QObject::connect(x->socket, &QTcpSocket::disconnected, x->socket, [x] { finishWithReply(x); });
+  QObject::connect(x->socket, &QTcpSocket::errorOccurred, x->socket, [x](QAbstractSocket::SocketError error) {
+    if (error == QAbstractSocket::RemoteHostClosedError && (x->socket->bytesAvailable() > 0 || !x->received.isEmpty()))
+      finishWithReply(x);
+    else
+      finish(x, {{}, failureText(error)});
+  });
+  x->timer->start(timeout);
+  x->socket->connectToHost(url.host(), quint16(url.port(80)));
 }
 
 }  // namespace
@@ -74,32 +128,21 @@ GatewayPage parseHttpResponse(const QByteArray& response) {
 void fetchGatewayPage(const QUrl& url, std::chrono::milliseconds timeout, QObject* context,
                       std::function<void(GatewayPage)> done) {
   auto x = std::make_shared<Exchange>();
-  x->socket = new QTcpSocket(context);
-  x->timer = new QTimer(x->socket);
-  x->done = std::move(done);
-  x->timer->setSingleShot(true);
-  const QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
-  const QByteArray host = url.host(QUrl::FullyEncoded).toLatin1() + ':' + QByteArray::number(url.port(80));
-  QObject::connect(x->timer, &QTimer::timeout, x->socket, [x] { finish(x, {{}, u"网关无应答（超时）"_qs}); });
-  QObject::connect(x->socket, &QTcpSocket::connected, x->socket, [x, target, host] {
-    x->socket->write("GET " + target + " HTTP/1.0\r\nHost: " + host +
-                     "\r\nAccept: */*\r\nConnection: close\r\n\r\n");
+  auto* thread = new QThread;
+  x->relay = new Relay;
+  QObject::connect(
+      x->relay, &Relay::arrived, context, [x, done = std::move(done)] { done(x->page); }, Qt::QueuedConnection);
+  // A caller that goes away ends its request; nothing is reported then.
+  QObject::connect(context, &QObject::destroyed, x->relay, [x] {
+    if (x->socket) finish(x, {{}, u"已取消"_qs});
   });
-  QObject::connect(x->socket, &QTcpSocket::readyRead, x->socket, [x] { x->received += x->socket->readAll(); });
-  // The gateway ends its reply by closing the connection.
-  QObject::connect(x->socket, &QTcpSocket::disconnected, x->socket, [x] {
-    x->received += x->socket->readAll();
-    finish(x, parseHttpResponse(x->received));
-  });
-  QObject::connect(x->socket, &QTcpSocket::errorOccurred, x->socket, [x](QAbstractSocket::SocketError error) {
-    x->received += x->socket->readAll();
-    if (error == QAbstractSocket::RemoteHostClosedError && !x->received.isEmpty())
-      finish(x, parseHttpResponse(x->received));
-    else
-      finish(x, {{}, failureText(error)});
-  });
-  x->timer->start(timeout);
-  x->socket->connectToHost(url.host(), quint16(url.port(80)));
+  x->relay->moveToThread(thread);
+  QObject::connect(thread, &QThread::started, x->relay, [x, url, timeout] { startExchange(x, url, timeout); });
+  QObject::connect(thread, &QThread::finished, x->relay, &QObject::deleteLater);
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start();
 }
 
 }  // namespace hc
+
+#include "sms_http.moc"

@@ -18,11 +18,17 @@ struct GatewayPage {
   bool ok() const { return failure.isEmpty(); }
 };
 
-// Sends one GET on a connection of its own and returns at once; `done` runs
-// later on this thread, once, unless `context` is destroyed first. A reply
-// slower than `timeout` is given up. The request is never repeated: a gateway
-// that dropped the connection may have sent the message already (Qt's own
-// HTTP client sends a GET again after a dropped connection, so it is not used).
+// The most a gateway's reply may hold (status line, headers and page); a gateway
+// sends a few lines, so a longer reply is a failure and is not read further.
+constexpr qsizetype kLongestGatewayReply = 64 * 1024;
+
+// Sends one GET on a connection of its own, on a thread of its own, and returns
+// at once: however large or slow the reply, it is never read on the caller's
+// thread. `done` runs later on the thread of `context`, once, unless `context`
+// is destroyed first (which also ends the request). A reply slower than
+// `timeout` is given up. The request is never repeated: a gateway that dropped
+// the connection may have sent the message already (Qt's own HTTP client sends
+// a GET again after a dropped connection, so it is not used).
 void fetchGatewayPage(const QUrl& url, std::chrono::milliseconds timeout, QObject* context,
                       std::function<void(GatewayPage)> done);
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "engine/access/login.h"
@@ -136,14 +137,20 @@ void Tlogin::BitBtn1Click() {
   writeRemoteWorkstation(szIniPath_, remote);
   BitBtn1->setEnabled(false);
 
-  bool accepted = false;
-  if (!showErrors(this, [&] { accepted = logIn(db_, ComboBox1->currentText(), Edit2->text(), s); })) {
+  LoginResult result;
+  if (!showErrors(this, [&] { result = logIn(db_, ComboBox1->currentText(), Edit2->text(), s); })) {
     BitBtn1->setEnabled(true);
     return;
   }
-  if (!accepted) {
-    Prompt::current().information(this, u"您无权登陆本系统！！"_qs);
-    BitBtn1->setEnabled(true);
+  if (!result) {
+    if (result.wait.count() > 0) {
+      Prompt::current().information(this, loginWaitText(result.wait));
+      // The button stays off for the wait; the engine refuses an earlier try anyway.
+      QTimer::singleShot(result.wait, BitBtn1, [this] { BitBtn1->setEnabled(true); });
+    } else {
+      Prompt::current().information(this, u"您无权登陆本系统！！"_qs);
+      BitBtn1->setEnabled(true);
+    }
     Edit2->clear();
     Edit2->setFocus();
     return;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "engine/admin/maintenance_password.h"
+#include "gui/admin/weihu_mima.h"
 #include "gui/verification/shujv_yanzheng.h"
 #include "gui/widgets/dialog_layout.h"
 #include "gui/widgets/named.h"
@@ -24,9 +25,14 @@ TFshujv_chuli::TFshujv_chuli(Database& db, QWidget* parent) : QDialog(parent), d
   Button1->setDefault(true);
   Button2 = named(new QPushButton(u"退出"_qs, this), "Button2");
 
+  Label2 = named(new QLabel(this), "Label2");
+  Button3 = named(new QPushButton(this), "Button3");
+
   auto* fields = new QFormLayout;
   fields->addRow(Label1, Edit1);
-  layOutFormDialog(this, fields, {Button1, Button2});
+  fields->addRow(Label2);
+  layOutFormDialog(this, fields, {Button3, Button1, Button2});
+  offerMaintenancePasswordChange(this, db_, Label2, Button3);
 
   connect(Button1, &QPushButton::clicked, this, &TFshujv_chuli::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFshujv_chuli::Button2Click);

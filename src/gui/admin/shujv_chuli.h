@@ -21,6 +21,8 @@ class TFshujv_chuli : public QDialog {
   QLineEdit* Edit1;  // 密码
   QPushButton* Button1;  // 确定
   QPushButton* Button2;  // 退出
+  QLabel* Label2;        // while the password is the default: says so
+  QPushButton* Button3;  // 修改维护密码, shown with Label2
 
  public Q_SLOTS:
   void Button1Click();

@@ -10,6 +10,7 @@
 
 #include "engine/admin/maintenance_password.h"
 #include "engine/core/session.h"
+#include "gui/admin/weihu_mima.h"
 #include "gui/widgets/busy_note.h"
 #include "gui/widgets/dialog_layout.h"
 #include "gui/widgets/named.h"
@@ -34,8 +35,13 @@ Tfshujv_chushihua::Tfshujv_chushihua(Database& db, QWidget* parent) : QDialog(pa
   Button1 = named(new QPushButton(u"清除数据"_qs, this), "Button1");
   Button2 = named(new QPushButton(u"退出"_qs, this), "Button2");
 
+  Label2 = named(new QLabel(TabSheet1), "Label2");
+  Button3 = named(new QPushButton(TabSheet1), "Button3");
+
   auto* page = new QFormLayout(TabSheet1);
   page->addRow(Label1, Edit1);
+  page->addRow(Label2);
+  page->addRow(Button3);
   auto* groups = new QVBoxLayout;
   for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3}) groups->addWidget(box);
   page->addRow(groups);
@@ -44,6 +50,7 @@ Tfshujv_chushihua::Tfshujv_chushihua(Database& db, QWidget* parent) : QDialog(pa
   fields->addWidget(PageControl1);
   layOutFormDialog(this, fields, {Button1, Button2});
 
+  offerMaintenancePasswordChange(this, db_, Label2, Button3);
   connect(PageControl1, &QTabWidget::currentChanged, this, &Tfshujv_chushihua::PageControl1Changing);
   connect(Button1, &QPushButton::clicked, this, &Tfshujv_chushihua::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tfshujv_chushihua::Button2Click);

@@ -31,6 +31,8 @@ class Tfshujv_chushihua : public QDialog {
   QCheckBox* CheckBox3;  // 业务数据
   QPushButton* Button1;  // 清除数据
   QPushButton* Button2;  // 退出
+  QLabel* Label2;        // while the password is the default: says so
+  QPushButton* Button3;  // 修改维护密码, shown with Label2
 
  Q_SIGNALS:
   // The chosen groups were emptied (the session's year follows already).

@@ -11,9 +11,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "engine/access/rights.h"
 #include "engine/admin/system_settings.h"
 #include "engine/charging/late_fees.h"
 #include "engine/core/session.h"
+#include "gui/admin/weihu_mima.h"
 #include "gui/report/receipt_design.h"
 #include "gui/report/receipt_printing.h"
 #include "gui/widgets/named.h"
@@ -92,6 +94,7 @@ TFxitong_shezhi::TFxitong_shezhi(Database& db, QString dataFolder, QString szIni
   connect(Button9, &QPushButton::clicked, this, &TFxitong_shezhi::Button9Click);
   connect(Button10, &QPushButton::clicked, this, &TFxitong_shezhi::Button10Click);
   connect(Button11, &QPushButton::clicked, this, &TFxitong_shezhi::Button11Click);
+  connect(Button13, &QPushButton::clicked, this, &TFxitong_shezhi::Button13Click);
   // Leaving without saving drops what was changed.
   for (QPushButton* cancel : {Button4, Button6, Button12}) connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -164,6 +167,8 @@ QWidget* TFxitong_shezhi::buildOtherPage() {
   rb19 = named(new QRadioButton(u"供暖面积=建筑面积*换算比例"_qs, page), "rb19");
   rbtbms1 = named(new QRadioButton(u"旧版本图标"_qs, page), "rbtbms1");
   rbtbms2 = named(new QRadioButton(u"新版本图标"_qs, page), "rbtbms2");
+  Button13 = named(new QPushButton(u"修改维护密码"_qs, page), "Button13");
+  Button13->setEnabled(hasRight(session(), kRightsManagementColumn, kRightsManagementPosition));
   Button3 = named(new QPushButton(u"设置"_qs, page), "Button3");
   Button4 = named(new QPushButton(u"退出"_qs, page), "Button4");
   auto* ratio = named(new QGroupBox(u"建筑和供热面积换算比例"_qs, page), "GroupBox9");
@@ -172,7 +177,8 @@ QWidget* TFxitong_shezhi::buildOtherPage() {
   fillPage(page,
            {named(group(page, u"树状图是否显示单元"_qs, {rb10, rb11}), "GroupBox8"), ratio,
             named(group(page, u"换算比例公式"_qs, {rb18, rb19}), "GroupBox10"),
-            named(group(page, u"图标显示模式"_qs, {rbtbms1, rbtbms2}), "GroupBox11")},
+            named(group(page, u"图标显示模式"_qs, {rbtbms1, rbtbms2}), "GroupBox11"),
+            named(group(page, u"数据初始化和数据验证的维护密码"_qs, {Button13}), "GroupBox12")},
            buttonRow({Button3, Button4}));
   return page;
 }
@@ -388,6 +394,11 @@ void TFxitong_shezhi::Button10Click() { openTemplate(receiptTemplateFile(Receipt
 
 void TFxitong_shezhi::openTemplate(const QString& fileName) {
   showErrors(this, [&] { openReceiptDesigner(this, dataFolder_, fileName); });
+}
+
+void TFxitong_shezhi::Button13Click() {
+  TFweihu_mima window(db_, this);
+  window.exec();
 }
 
 }  // namespace hc

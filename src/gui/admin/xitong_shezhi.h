@@ -52,6 +52,7 @@ class TFxitong_shezhi : public QDialog {
   QRadioButton *rb18, *rb19;
   QRadioButton *rbtbms1, *rbtbms2;
   QPushButton *Button3, *Button4;
+  QPushButton* Button13;  // 修改维护密码 (权限管理)
 
   // 收费项目
   QCheckBox* CheckBox1;  // 开户费
@@ -79,6 +80,7 @@ class TFxitong_shezhi : public QDialog {
   void Button9Click();
   void Button10Click();
   void Button11Click();
+  void Button13Click();
 
  private:
   QWidget* buildGeneralPage();

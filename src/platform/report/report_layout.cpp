@@ -100,12 +100,32 @@ class Filler {
   int pageCount_;
 };
 
+// Far beyond any list a clerk prints (a register of 50,000 households with a
+// dozen columns), yet a bound on what one layout may hold in memory.
+constexpr qsizetype kMostPages = 10000;
+constexpr qsizetype kMostObjects = 1000000;
+
+// Refuses a layout past the bounds before anything is filled.
+void checkLayoutSize(const ReportTemplate& tmpl, const QList<QList<BandSlot>>& slots) {
+  qsizetype objects = tmpl.objects.size() * slots.size();
+  for (const QList<BandSlot>& page : slots)
+    for (const BandSlot& s : page) objects += s.band->objects.size();
+  if (slots.size() > kMostPages || objects > kMostObjects)
+    throw ReportError(QStringLiteral("报表内容过多（%1页，%2个打印对象），超出了上限（%3页，%4个对象），"
+                                     "请缩小查询范围或减少模板中的对象后再打印")
+                          .arg(slots.size())
+                          .arg(objects)
+                          .arg(kMostPages)
+                          .arg(kMostObjects));
+}
+
 }  // namespace
 
 ReportDocument layoutReport(const ReportTemplate& tmpl, const ReportData& data) {
   const ReportPage& pg = tmpl.page;
   const QList<QList<BandSlot>> slots =
       tmpl.hasList ? paginate(tmpl.list, data.rows.rowCount(), pg.contentHeight()) : QList<QList<BandSlot>>(1);
+  checkLayoutSize(tmpl, slots);
   ReportDocument doc{pg, tmpl.folder, {}};
   const Filler filler(data, int(slots.size()));
   for (int page = 0; page < slots.size(); ++page) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "engine/access/operators.h"
 #include "engine/access/password_hash.h"
 #include "engine/access/rights.h"
@@ -33,11 +35,55 @@ TEST_P(LoginTest, RightPasswordFillsTheSessionAndLogs) {
   EXPECT_EQ(log.rows[0][1].toString(), u"登录"_qs);
 }
 
-TEST_P(LoginTest, WrongPasswordOrUnknownUserChangesNothing) {
-  EXPECT_FALSE(logIn(db(), u"admin"_qs, u"124"_qs, session()));
-  EXPECT_FALSE(logIn(db(), u"nobody"_qs, test::kAdminPassword, session()));
+TEST_P(LoginTest, EachFailureIsLoggedWithTheNameAndWorkstationButNothingOfThePassword) {
+  const LoginPlace place{u"收费台2"_qs, QDateTime::currentDateTime()};
+  EXPECT_FALSE(logIn(db(), u"admin"_qs, u"秘密124"_qs, session(), place));
+  EXPECT_FALSE(logIn(db(), u"nobody"_qs, test::kAdminPassword, session(), place));
+  const QString longName(80, u'长');
+  EXPECT_FALSE(logIn(db(), longName, u"秘密124"_qs, session(), place));
   EXPECT_TRUE(session().yonghuming.isEmpty());
-  EXPECT_EQ(runLogRows(db()).rowCount(), 0);
+  const ResultTable log = runLogRows(db());
+  ASSERT_EQ(log.rowCount(), 3);
+  const QStringList names{u"admin"_qs, u"nobody"_qs, longName.left(50)};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(log.rows[i][0].toString(), names[i]);
+    EXPECT_EQ(log.rows[i][1].toString(), u"登录失败"_qs);
+    EXPECT_EQ(log.rows[i][3].toString(), u"工作站：收费台2"_qs);
+    for (const QVariant& cell : log.rows[i]) {
+      EXPECT_FALSE(cell.toString().contains(u"秘密"_qs));
+      EXPECT_FALSE(cell.toString().contains(test::kAdminPassword));
+    }
+  }
+}
+
+TEST_P(LoginTest, FiveFailuresOfOneNameMakeTheNextTryWaitUpToThirtySeconds) {
+  const QDateTime t0 = QDateTime::currentDateTime();
+  auto at = [&](int seconds) { return LoginPlace{u"甲"_qs, t0.addSecs(seconds)}; };
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(logIn(db(), u"admin"_qs, u"x"_qs, session(), at(0)).wait.count(), 0);
+  // Another name and another workstation count apart and alike.
+  EXPECT_FALSE(logIn(db(), u"nobody"_qs, u"x"_qs, session(), at(0)));
+  auto other = testDatabase().connect();
+  EXPECT_FALSE(logIn(*other, u"admin"_qs, u"x"_qs, session(), LoginPlace{u"乙"_qs, t0}));
+
+  // Refused unchecked, even with the right password, and not counted again.
+  LoginResult r = logIn(db(), u"admin"_qs, test::kAdminPassword, session(), at(1));
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.wait.count(), 1);
+  EXPECT_TRUE(session().yonghuming.isEmpty());
+  EXPECT_EQ(loginWait(db(), u"nobody"_qs, t0.addSecs(1)).count(), 0);
+
+  // Each further failure waits longer, never above 30 s.
+  int t = 2;
+  for (int expected : {4, 8, 16, 30, 30}) {
+    EXPECT_EQ(logIn(db(), u"admin"_qs, u"x"_qs, session(), at(t)).wait.count(), 0) << t;
+    EXPECT_EQ(loginWait(db(), u"admin"_qs, t0.addSecs(t)).count(), expected) << t;
+    t += expected;
+  }
+  // Ten minutes after the failures the name is free again; a log-in clears the count.
+  EXPECT_EQ(loginWait(db(), u"admin"_qs, t0.addSecs(t + 600)).count(), 0);
+  EXPECT_TRUE(logIn(db(), u"admin"_qs, test::kAdminPassword, session(), at(t)));
+  EXPECT_EQ(logIn(db(), u"admin"_qs, u"x"_qs, session(), at(t + 1)).wait.count(), 0);
+  EXPECT_EQ(loginWait(db(), u"admin"_qs, t0.addSecs(t + 1)).count(), 0);
 }
 
 TEST_P(LoginTest, AClearPasswordCarriedOverIsAcceptedOnceAndRewrittenAsHash) {

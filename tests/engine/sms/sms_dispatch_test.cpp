@@ -120,6 +120,20 @@ TEST_P(SmsDispatchTest, ADrainingQueueRecordsEveryReplyOnceAndNeverBlocksTheEven
   EXPECT_TRUE(dispatcher.isActive());
 }
 
+TEST_P(SmsDispatchTest, AnOverlongReplyIsRecordedAsAFailureAndTheNextRowStillGoes) {
+  useAccount(GatewayKind::Kind0739);
+  // A success code padded to 1 MB: read whole, it would count as sent.
+  gateway_.answerSendsTo(u"1"_qs, FakeSmsGateway::reply(u"1"_qs + QString(1024 * 1024, u' ')));
+  queue({u"1"_qs, u"2"_qs});
+  SmsDispatcher dispatcher(db(), 20ms, 5s);
+  dispatcher.start();
+  ASSERT_TRUE(drain());
+  const QMap<QString, QVariantList> got = results();
+  EXPECT_EQ(got[u"1"_qs].mid(0, 2), (QVariantList{u"发送失败：短信网关的应答超过64KB"_qs, 0}));
+  EXPECT_EQ(got[u"2"_qs].mid(0, 2), (QVariantList{u"发送成功"_qs, 1}));
+  EXPECT_EQ(gateway_.sendsTo(u"1"_qs), 1);
+}
+
 TEST_P(SmsDispatchTest, TwoWorkstationsDrainingOneQueueSendEachRowOnce) {
   useAccount(GatewayKind::Kind106);
   gateway_.setSendAnswer(FakeSmsGateway::reply(u"OK"_qs));

@@ -32,7 +32,7 @@ TEST_P(VerificationUpgradeTest, AnOlderDatabaseGainsTheSettingsTableAndThePaymen
   EXPECT_TRUE(hasIndex(u"欠费明细表_年度费用"_qs));
   EXPECT_TRUE(hasIndex(u"交费明细表_年度地址金额"_qs));
   EXPECT_TRUE(verifyMaintenancePassword(db(), u"450618"_qs));
-  EXPECT_TRUE(setMaintenancePassword(db(), u"1"_qs).isEmpty());
+  EXPECT_TRUE(changeMaintenancePassword(db(), u"admin"_qs, u"450618"_qs, u"新密码123"_qs, u"新密码123"_qs).isEmpty());
   EXPECT_EQ(db().scalar(u"select count(*) from 系统设置"_qs).toInt(), 1);  // one row per name
 }
 

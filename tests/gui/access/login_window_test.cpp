@@ -61,6 +61,16 @@ TEST_P(LoginWindowTest, WrongPasswordIsRefusedAndTheWindowStaysUsable) {
   EXPECT_FALSE(mainWindow_->isVisible());
 }
 
+TEST_P(LoginWindowTest, AfterFiveFailuresTheNextTryWaitsWithTheButtonOff) {
+  for (int i = 0; i < 5; ++i) logInAs(u"admin"_qs, u"12"_qs);
+  EXPECT_EQ(prompt_.lastText(), u"您无权登陆本系统！！"_qs);
+  logInAs(u"admin"_qs, test::kAdminPassword);
+  EXPECT_TRUE(prompt_.lastText().startsWith(u"登陆失败次数过多，请"_qs)) << prompt_.lastText().toStdString();
+  EXPECT_TRUE(session().yonghuming.isEmpty());
+  EXPECT_FALSE(login_->findChild<QPushButton*>(u"BitBtn1"_qs)->isEnabled());
+  EXPECT_FALSE(mainWindow_->isVisible());
+}
+
 TEST_P(LoginWindowTest, RightPasswordPreparesTheSessionAndAppliesRights) {
   db().exec(u"update 登陆 set right1=:r where 用户='admin'"_qs, {{u"r"_qs, u"0111111111111111"_qs}});
   db().exec(u"update 当前收费年度 set 当前收费年度='2026'"_qs);

@@ -7,8 +7,10 @@
 #include <QRadioButton>
 
 #include "engine/access/login.h"
+#include "engine/admin/maintenance_password.h"
 #include "engine/core/session.h"
 #include "gui/access/apply_rights.h"
+#include "gui/admin/weihu_mima.h"
 #include "gui/admin/xitong_shezhi.h"
 #include "gui/mainwindow/main.h"
 #include "gui/report/report_designer.h"
@@ -182,6 +184,26 @@ TEST_P(SettingsWindowTest, TemplateButtonsOpenTheDesignerOnTheirTemplates) {
     EXPECT_EQ(caption, u"报表设计 - "_qs + c.file);
   }
   EXPECT_TRUE(prompt_.texts().isEmpty()) << prompt_.lastText().toStdString();
+}
+
+TEST_P(SettingsWindowTest, AnAdministratorChangesTheMaintenancePasswordHere) {
+  {
+    TFxitong_shezhi d(db(), testDatabase().folder(), szIni());
+    EXPECT_TRUE(d.Button13->isEnabled());
+    EXPECT_TRUE(onModal<TFweihu_mima>([&] { d.Button13->click(); }, [](TFweihu_mima& w) {
+      w.Edit1->setText(u"450618"_qs);
+      w.Edit2->setText(u"新的维护密码"_qs);
+      w.Edit3->setText(u"新的维护密码"_qs);
+      w.Button1->click();
+    }));
+  }
+  EXPECT_EQ(prompt_.lastText(), u"维护密码已修改！"_qs);
+  EXPECT_TRUE(verifyMaintenancePassword(db(), u"新的维护密码"_qs));
+  EXPECT_FALSE(maintenancePasswordIsDefault(db()));
+
+  session().right4 = u"10"_qs;  // 权限管理 denied
+  TFxitong_shezhi clerk(db(), testDatabase().folder(), szIni());
+  EXPECT_FALSE(clerk.Button13->isEnabled());
 }
 
 HC_ON_BOTH_ENGINES(SettingsWindowTest);

@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "engine/core/session.h"
 #include "gui/admin/shujv_chuli.h"
+#include "gui/admin/shujv_chushihua.h"
+#include "gui/admin/weihu_mima.h"
 #include "gui/mainwindow/main.h"
 #include "gui/verification/shujv_yanzheng.h"
 #include "gui/widgets/data_grid.h"
@@ -85,6 +88,41 @@ TEST_P(VerificationWindowsTest, TheGateOpensVerificationOnlyForTheMaintenancePas
                                         }));
   EXPECT_TRUE(opened);
   EXPECT_EQ(gate.result(), QDialog::Accepted);
+}
+
+TEST_P(VerificationWindowsTest, BothGatesSayWhileThePasswordIsTheDefaultAndRefuseItOnceChanged) {
+  TFshujv_chuli gate(db());
+  gate.show();
+  Tfshujv_chushihua initialisation(db());
+  initialisation.show();
+  EXPECT_TRUE(gate.Label2->isVisible());
+  EXPECT_TRUE(initialisation.Label2->isVisible());
+  EXPECT_TRUE(gate.Label2->text().contains(u"默认密码"_qs));
+
+  // The gate's own button changes it; a refusal keeps the window open.
+  EXPECT_TRUE(onModal<TFweihu_mima>([&] { gate.Button3->click(); }, [&](TFweihu_mima& w) {
+    w.Edit1->setText(u"450618"_qs);
+    w.Edit2->setText(u"新的维护密码"_qs);
+    w.Edit3->setText(u"新的维护"_qs);
+    w.Button1->click();
+    EXPECT_EQ(prompt_.lastText(), u"两次输入的新密码不一致！"_qs);
+    EXPECT_TRUE(w.isVisible());
+    w.Edit3->setText(u"新的维护密码"_qs);
+    w.Button1->click();
+    EXPECT_EQ(prompt_.lastText(), u"维护密码已修改！"_qs);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+  }));
+  EXPECT_FALSE(gate.Label2->isVisible());
+  EXPECT_FALSE(gate.Button3->isVisible());
+
+  gate.Edit1->setText(u"450618"_qs);
+  EXPECT_FALSE(onModal<TFshujv_yanzheng>([&] { gate.Button1->click(); }, [](TFshujv_yanzheng&) {}));
+  initialisation.Edit1->setText(u"450618"_qs);
+  initialisation.Button1->click();
+  EXPECT_EQ(prompt_.lastText(), u"初始化密码错误！！"_qs);
+
+  gate.Edit1->setText(u"新的维护密码"_qs);
+  EXPECT_TRUE(onModal<TFshujv_yanzheng>([&] { gate.Button1->click(); }, [](TFshujv_yanzheng&) {}));
 }
 
 TEST_P(VerificationWindowsTest, TheMainMenuEntryOpensTheGate) {

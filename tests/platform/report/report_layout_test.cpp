@@ -116,5 +116,39 @@ TEST(ReportLayout, FillsDigitBoxesFromTheRightWithTheYuanSign) {
         << bad;
 }
 
+// A list whose detail band holds `objects` cells of one row each.
+ReportTemplate wideList(int objects) {
+  QString cells;
+  for (int i = 0; i < objects; ++i)
+    cells += QStringLiteral(R"(%1{"type":"text","x":0,"y":0,"width":1,"height":1,"text":"[客户姓名]"})")
+                 .arg(i == 0 ? QString() : QStringLiteral(","));
+  return parseReportTemplate((QStringLiteral(R"({"format":"heatcharge-report","version":1,
+    "page":{"width":100,"height":120,"margins":{"left":5,"top":10,"right":5,"bottom":10}},
+    "list":{"detail":{"height":1,"objects":[)") + cells + QStringLiteral("]}}}")).toUtf8(),
+                             QStringLiteral("wide.json"));
+}
+
+TEST(ReportLayout, RefusesALayoutPastItsBoundsInChineseBeforeFillingAnything) {
+  struct Case {
+    const char* what;
+    ReportTemplate tmpl;
+    int rows;
+  } cases[] = {
+      // 1,000 cells over 1,001 rows: past a million laid-out objects.
+      {"objects", wideList(1000), 1001},
+      // Eight rows a page: past ten thousand pages.
+      {"pages", smallList(), 80010},
+  };
+  for (const Case& c : cases) {
+    ReportData data{{}, rowsOf(c.rows, "1")};
+    try {
+      layoutReport(c.tmpl, data);
+      ADD_FAILURE() << c.what << " laid out";
+    } catch (const ReportError& e) {
+      EXPECT_TRUE(e.message().startsWith(QStringLiteral("报表内容过多"))) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hc
