@@ -34,7 +34,8 @@ QString checkShape(const BatchArgs& a) {
   const CommandShape* shape = shapeOf(a.command);
   if (!shape) return u"未知的命令：%1"_qs.arg(a.command);
   if (a.operands.size() != shape->operands)
-    return u"命令 %1 需要 %2 个参数，给出了 %3 个"_qs.arg(a.command).arg(shape->operands).arg(a.operands.size());
+    return u"命令 %1 需要 %2 个参数，给出了 %3 个"_qs.arg(a.command, QString::number(shape->operands),
+                                                         QString::number(a.operands.size()));
   if (a.check && !shape->mayCheck) return u"命令 %1 没有 --check 选项"_qs.arg(a.command);
   if (a.json && !(shape->mayJson || (shape->mayCheck && a.check)))
     return u"--json 只用于 verify 和带 --check 的导入"_qs;
@@ -123,6 +124,9 @@ QString batchHelp() {
          "\n"
          "数据文件夹：--data DIR，否则 $HEATCHARGE_HOME，否则 ~/.local/share/heatcharge；\n"
          "kf.ini 选择单机版（gn.db）或网络版（PostgreSQL 服务器）。\n"
+         "请以数据文件夹的所有者运行：其他用户（包括 root）运行时拒绝，以免新建的文件属于别的用户。\n"
+         "备份和导出的 FILE 不能是本系统正在使用的文件（数据库、kf.ini、sz.ini），也不能是文件夹、\n"
+         "设备或管道；写成的文件只有当前用户可以读写。\n"
          "\n"
          "命令：\n"
          "  backup FILE\n"

@@ -92,6 +92,10 @@ int runBatch(const QStringList& arguments) {
   }
 
   const DataFolder folder = DataFolder::resolve(arguments);
+  if (const auto otherUser = folder.refusalForOtherUser()) {
+    console.error(*otherUser);
+    return kRefused;
+  }
   if (const auto missing = missingDatabase(folder)) {
     console.error(*missing);
     return kFailure;

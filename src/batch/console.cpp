@@ -49,7 +49,7 @@ void Console::progress(const QString& label, qint64 done, qint64 total) {
   // Quick work shows nothing, and the line is rewritten a few times a second at most.
   if (now < 1000 || (lastShownMs_ >= 0 && now - lastShownMs_ < 200 && done < total)) return;
   lastShownMs_ = now;
-  const QString line = total > 0 ? u"\r%1 %2/%3"_qs.arg(label).arg(done).arg(total) : u"\r%1"_qs.arg(label);
+  const QString line = total > 0 ? u"\r%1 %2/%3"_qs.arg(label, QString::number(done), QString::number(total)) : u"\r%1"_qs.arg(label);
   const QByteArray utf8 = line.toUtf8();
   std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
   std::fputs("\x1b[K", stderr);  // clear what a longer line left behind

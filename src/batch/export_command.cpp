@@ -8,6 +8,7 @@
 #include "engine/customerlist/customer_search.h"
 #include "engine/ledger/ledger_export.h"
 #include "engine/ledger/ledger_query.h"
+#include "platform/files/write_target.h"
 #include "platform/workbook/workbook_error.h"
 
 namespace hc::batch {
@@ -25,7 +26,7 @@ CommandResult exportCustomers(BatchContext& c, const QString& path) {
     c.console.progress(u"正在导出"_qs, written, total);
     return true;
   });
-  return summaryOf(kDone, u"导出完毕：%1，客户资料%2条"_qs.arg(path).arg(rows.rowCount()));
+  return summaryOf(kDone, u"导出完毕：%1，客户资料%2条"_qs.arg(path, QString::number(rows.rowCount())));
 }
 
 // 收费明细查询 (right3 position 1): the payment rows, of a date range when given.
@@ -40,15 +41,16 @@ CommandResult exportLedger(BatchContext& c, const QString& path) {
   const LedgerRows ledger = ledgerRows(c.data.main(), filter);
   if (ledger.rows.rowCount() == 0) return errorOf(kRefused, kEmptyList);
   writeLedgerWorkbook(path, ledger.rows);
-  return summaryOf(kDone, u"导出完毕：%1，收费记录%2条，交费金额合计%3元"_qs.arg(path)
-                              .arg(ledger.totals.count)
-                              .arg(ledger.totals.paid.toFixed(2)));
+  return summaryOf(kDone, u"导出完毕：%1，收费记录%2条，交费金额合计%3元"_qs.arg(
+                              path, QString::number(ledger.totals.count), ledger.totals.paid.toFixed(2)));
 }
 
 }  // namespace
 
 CommandResult runExport(BatchContext& c) {
   const QString path = QFileInfo(c.args.operands[1]).absoluteFilePath();
+  // Refused before any work; the writer checks again when it replaces the file.
+  if (const auto refused = refusedWriteTarget(path)) return errorOf(kRefused, *refused);
   try {
     return c.args.operands[0] == u"customers" ? exportCustomers(c, path) : exportLedger(c, path);
   } catch (const WorkbookError& e) {

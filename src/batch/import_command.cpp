@@ -45,11 +45,8 @@ QJsonArray doubtsJson(const WorkbookRun& r, const QString& group) {
 }
 
 QString summaryLine(const WorkbookRun& r, const QString& what, bool check) {
-  const QString counts = u"读取%1行，%2%3条%4，合计%5元"_qs.arg(r.rows)
-                             .arg(check ? u"可生成"_qs : u"生成"_qs)
-                             .arg(r.booked)
-                             .arg(what)
-                             .arg(r.total.toFixed(2));
+  const QString counts = u"读取%1行，%2%3条%4，合计%5元"_qs.arg(QString::number(r.rows), check ? u"可生成"_qs : u"生成"_qs,
+                                                               QString::number(r.booked), what, r.total.toFixed(2));
   const QString before = r.bookedBefore > 0 ? u"，%1行以前已经导入过，没有重复生成"_qs.arg(r.bookedBefore) : QString();
   const QString doubts = doubtCounts(r);
   switch (r.kind) {

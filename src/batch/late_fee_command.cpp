@@ -22,7 +22,7 @@ CommandResult runLateFees(BatchContext& c) {
     c.console.error(u"注意：当前时间未超过过期时间"_qs);
   c.console.note(u"正在生成滞纳金，请稍候……"_qs);
   const int changed = runAnnualLateFees(db, year, s.dangqian_niandu, settings);
-  return summaryOf(kDone, u"滞纳金处理完毕：%1年度，更新%2条供暖年费欠费记录"_qs.arg(year).arg(changed));
+  return summaryOf(kDone, u"滞纳金处理完毕：%1年度，更新%2条供暖年费欠费记录"_qs.arg(year, QString::number(changed)));
 }
 
 }  // namespace hc::batch

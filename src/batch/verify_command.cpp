@@ -103,18 +103,17 @@ CommandResult runVerify(BatchContext& c) {
                                  {u"rows"_qs, rowsAsJson(found)}});
       continue;
     }
-    c.console.summary(u"%1：%2条"_qs.arg(all[i].name).arg(found.rowCount()));
+    c.console.summary(u"%1：%2条"_qs.arg(all[i].name, QString::number(found.rowCount())));
     for (const QVariantList& r : found.rows) {
       QStringList cells;
       for (int k = 0; k < found.columns.size(); ++k) cells.append(cellText(r.value(k), found.columns[k]));
       c.console.summary(u"  "_qs + cells.join(u"  "_qs));
     }
   }
-  const QString line = failing == 0 ? u"数据验证完毕：%1年度，%2项检查均未发现问题"_qs.arg(year).arg(all.size())
-                                    : u"数据验证完毕：%1年度，%2项检查中%3项发现问题，共%4条"_qs.arg(year)
-                                          .arg(all.size())
-                                          .arg(failing)
-                                          .arg(findings);
+  const QString checks = QString::number(all.size());
+  const QString line = failing == 0 ? u"数据验证完毕：%1年度，%2项检查均未发现问题"_qs.arg(year, checks)
+                                    : u"数据验证完毕：%1年度，%2项检查中%3项发现问题，共%4条"_qs.arg(
+                                          year, checks, QString::number(failing), QString::number(findings));
   if (c.args.json)
     c.console.json(QJsonObject{{u"year"_qs, year}, {u"findings"_qs, findings}, {u"checks"_qs, results},
                                {u"summary"_qs, line}});

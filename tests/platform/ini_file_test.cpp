@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include <unistd.h>
+#include "support/unprivileged.h"
 
 namespace hc {
 namespace {
@@ -47,8 +47,6 @@ class IniFileTest : public ::testing::Test {
     EXPECT_TRUE(ini.load(&error)) << error.toStdString();
     return ini;
   }
-
-  static bool runningAsRoot() { return ::geteuid() == 0; }
 
   QTemporaryDir dir;
 };
@@ -190,15 +188,15 @@ TEST_F(IniFileTest, LoadingAFolderFailsWithAMessageNamingIt) {
 }
 
 TEST_F(IniFileTest, LoadingAFileWithoutReadPermissionFailsWithAMessageNamingIt) {
-  if (runningAsRoot())
-    GTEST_SKIP() << "root reads files without read permission";
   const QString path = write("sz.ini", "[a]\nb=c\n");
   ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
-  IniFile ini(path);
-  QString error;
-  EXPECT_FALSE(ini.load(&error));
-  EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
-  EXPECT_TRUE(error.contains(q("没有读取权限"))) << error.toStdString();
+  test::runUnprivileged(dir.path(), [&] {
+    IniFile ini(path);
+    QString error;
+    EXPECT_FALSE(ini.load(&error));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+    EXPECT_TRUE(error.contains(q("没有读取权限"))) << error.toStdString();
+  });
 }
 
 TEST_F(IniFileTest, SavingWhereTheFolderIsAFileFailsWithAMessageNamingIt) {
@@ -213,21 +211,22 @@ TEST_F(IniFileTest, SavingWhereTheFolderIsAFileFailsWithAMessageNamingIt) {
 }
 
 TEST_F(IniFileTest, SavingIntoAReadOnlyFolderFailsAndLeavesTheOldFileWhole) {
-  if (runningAsRoot())
-    GTEST_SKIP() << "root writes into read-only folders";
   const QString folder = pathOf("locked");
   ASSERT_TRUE(QDir().mkdir(folder));
   const QString path = folder + q("/sz.ini");
   ASSERT_TRUE(QFile::copy(write("old.ini", "x"), path));
   ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-  IniFile ini(path);
-  ini.setValue(q("a"), q("b"), q("c"));
   QString error;
-  EXPECT_FALSE(ini.save(&error));
+  test::runUnprivileged(dir.path(), [&] {
+    IniFile ini(path);
+    ini.setValue(q("a"), q("b"), q("c"));
+    EXPECT_FALSE(ini.save(&error));
+    // The child's message comes back through its own checks.
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+    EXPECT_TRUE(error.contains(q("无法保存"))) << error.toStdString();
+  });
   QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                     QFileDevice::ExeOwner);
-  EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
-  EXPECT_TRUE(error.contains(q("无法保存"))) << error.toStdString();
   EXPECT_EQ(read(path), "x");
 }
 

@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QVersionNumber>
 #include <algorithm>
 #include <climits>
-#include <cstdio>
+
+#include "platform/files/replacement_file.h"
 
 namespace hc {
 namespace {
@@ -26,11 +26,6 @@ QString withoutPassword(QString text, const QString& password) {
 }
 
 BackupResult failed(const QString& why) { return {false, u"备份失败："_qs + why}; }
-
-// Replaces `target` in one step, so an earlier backup survives until the new one is complete.
-bool replaceFile(const QString& from, const QString& target) {
-  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) == 0;
-}
 
 BackupResult runPgDump(const QString& program, const ConnectionSettings& settings, const QString& dumpFile,
                        std::chrono::milliseconds timeout) {
@@ -98,19 +93,13 @@ BackupResult backupServerDatabase(const ConnectionSettings& settings, const QStr
   const QString program = findPgDump();
   if (program.isEmpty()) return failed(u"找不到备份程序 pg_dump，请安装 PostgreSQL 客户端。"_qs);
 
-  const QFileInfo target(file);
   // pg_dump writes beside the target; the dump replaces it only when complete.
-  QTemporaryFile partial(target.absoluteFilePath() + u".XXXXXX"_qs);
-  if (!partial.open())
-    return failed(u"无法在文件夹 %1 中写入备份文件。"_qs.arg(QDir::toNativeSeparators(target.absolutePath())));
-  partial.close();
-
-  const BackupResult dumped = runPgDump(program, settings, partial.fileName(), timeout);
+  ReplacementFile partial(file);
+  if (const auto refused = partial.refusal()) return failed(*refused);
+  const BackupResult dumped = runPgDump(program, settings, partial.path(), timeout);
   if (!dumped.ok) return dumped;
-  if (QFileInfo(partial.fileName()).size() <= 0) return failed(u"pg_dump 没有写出任何数据。"_qs);
-  if (!replaceFile(partial.fileName(), target.absoluteFilePath()))
-    return failed(u"无法写入文件 %1。"_qs.arg(QDir::toNativeSeparators(target.absoluteFilePath())));
-  partial.setAutoRemove(false);
+  if (QFileInfo(partial.path()).size() <= 0) return failed(u"pg_dump 没有写出任何数据。"_qs);
+  if (const auto notWritten = partial.commit()) return failed(*notWritten);
   return {true, u"备份成功！！"_qs};
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,11 @@ QStringList privateFileNames() {
   QStringList names{u"kf.ini"_qs, u"sz.ini"_qs};
   for (const QString& db : {u"gn.db"_qs, u"temp.db"_qs}) names << db << db + u"-wal"_qs << db + u"-shm"_qs;
   return names;
+}
+
+QString userName(uid_t uid) {
+  if (const passwd* entry = ::getpwuid(uid)) return QString::fromLocal8Bit(entry->pw_name);
+  return QString::number(uid);
 }
 
 }  // namespace
@@ -52,6 +58,13 @@ DataFolder DataFolder::resolve(const QStringList& arguments) {
 
 QString DataFolder::file(const QString& name) const { return QDir(path_).filePath(name); }
 
+QStringList DataFolder::filesInUse() const {
+  QStringList files{kfIni(), szIni()};
+  for (const QString& db : {mainDatabase(), scratchDatabase()})
+    for (const QString& suffix : {QString(), u"-wal"_qs, u"-shm"_qs, u"-journal"_qs}) files << db + suffix;
+  return files;
+}
+
 bool DataFolder::prepare(QString* error) const {
   if (!QFileInfo(path_).isDir()) {
     // For this user alone: the folder holds the database and the server password.
@@ -72,6 +85,14 @@ bool DataFolder::prepare(QString* error) const {
   }
   for (const QString& name : privateFileNames()) narrowToOwner(file(name));
   return true;
+}
+
+std::optional<QString> DataFolder::refusalForOtherUser() const {
+  struct stat st;
+  if (::stat(QFile::encodeName(path_).constData(), &st) != 0 || st.st_uid == ::geteuid()) return std::nullopt;
+  const QString owner = userName(st.st_uid);
+  return u"数据文件夹 %1 属于用户 %2，当前用户是 %3：请以用户 %2 运行（例如 runuser -u %2 -- …），"
+         u"否则新建的文件将属于当前用户，用户 %2 的程序将无法打开"_qs.arg(path_, owner, userName(::geteuid()));
 }
 
 QString resourceFolder() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace hc {
 
@@ -17,11 +18,21 @@ class DataFolder {
   QString szIni() const { return file(u"sz.ini"_qs); }
   QString mainDatabase() const { return file(u"gn.db"_qs); }
   QString scratchDatabase() const { return file(u"temp.db"_qs); }
+  // The files the program lives on: both databases with the files SQLite keeps
+  // beside them, and the ini files. No export or backup may write over them.
+  QStringList filesInUse() const;
 
   // Creates the folder if needed (for its user only, 0700) and proves it can be
   // written; false with a Chinese message otherwise. Private files found wider
   // than owner read and write are narrowed to it.
   bool prepare(QString* error) const;
+
+  // The files a run creates here (temp.db, the WAL companions, backups) belong
+  // to whoever runs it, and with owner-only modes the folder's owner could not
+  // open them afterwards. So a run by another user, root included, is refused
+  // with a message naming the user to run as; nothing when the folder is ours
+  // or does not exist yet.
+  std::optional<QString> refusalForOtherUser() const;
 
  private:
   QString file(const QString& name) const;

@@ -9,6 +9,7 @@
 #include "engine/core/sz_settings.h"
 #include "platform/db/advisory_lock.h"
 #include "platform/db/db_error.h"
+#include "platform/files/write_target.h"
 
 namespace hc {
 namespace {
@@ -81,9 +82,11 @@ void prepareScratchDatabase(Database& scratch, Database& commands, Database& mai
 }
 
 DataModule::DataModule(DataFolder folder, QString resources)
-    : folder_(std::move(folder)), resources_(std::move(resources)) {}
+    : folder_(std::move(folder)), resources_(std::move(resources)) {
+  protectFromWriters(folder_.filesInUse());
+}
 
-DataModule::~DataModule() = default;
+DataModule::~DataModule() { releaseFromWriters(folder_.filesInUse()); }
 
 void DataModule::start() {
   QString error;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/files/write_target.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_template_loader.h"
 #include "platform/report/report_template_writer.h"
@@ -37,6 +38,8 @@ void saveTemplate(const QString& dataFolder, const QString& fileName, const Repo
   }
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) cannotSave(path, QStringLiteral("无法创建文件夹“%1”").arg(folder));
+  // A template named like the database or an ini file must not replace it.
+  if (const auto refused = refusedWriteTarget(path)) cannotSave(path, *refused);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) cannotSave(path, file.errorString());
   if (file.write(json) != json.size()) cannotSave(path, file.errorString());

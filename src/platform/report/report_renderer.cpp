@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include "platform/files/write_target.h"
+
 namespace hc {
 namespace {
 
@@ -125,6 +127,8 @@ void renderTo(QPagedPaintDevice& device, const ReportDocument& doc) {
 }
 
 void writeReportPdf(const ReportDocument& doc, const QString& path) {
+  if (const auto refused = refusedWriteTarget(path)) throw ReportError(*refused);
+  // Written in full beside the target and renamed over it.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) throw ReportError(QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
   {

@@ -3,12 +3,14 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
 #include <stdexcept>
+#include <unistd.h>
 
+#include "platform/files/replacement_file.h"
+#include "platform/files/write_target.h"
 #include "platform/workbook/workbook_error.h"
 
 namespace hc {
@@ -38,13 +40,32 @@ QString fittedText(QString text) {
   return text;
 }
 
-// Beside the target, so the final rename stays on one file system.
-QString temporaryPathFor(const QString& path) {
-  const QFileInfo info(path);
-  return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-         QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                       QLatin1Char('0'));
-}
+// libxlsxwriter reports its failures in English on stderr; the caller gets
+// them in Chinese from the returned code instead.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      ::dup2(null, STDERR_FILENO);
+      ::close(null);
+    }
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 QString errorDetail(lxw_error error) {
   switch (error) {
@@ -64,7 +85,7 @@ QString errorDetail(lxw_error error) {
 
 struct WorkbookWriter::State {
   QString path;
-  QString temporaryPath;
+  std::unique_ptr<ReplacementFile> file;  // written in full, then renamed over `path`
   QTemporaryDir scratch;  // libxlsxwriter's own temporary files, removed with the writer
   QByteArray scratchFolder;
   QList<WorkbookColumn> columns;
@@ -92,7 +113,11 @@ WorkbookWriter::WorkbookWriter(const QString& path, QList<WorkbookColumn> column
                                const QString& sheetName, Headings headings)
     : d(std::make_unique<State>()) {
   d->path = path;
-  d->temporaryPath = temporaryPathFor(path);
+  if (const auto refused = refusedWriteTarget(path)) throw WorkbookError(*refused);
+  // Created here rather than by the library, so an unwritable folder is found
+  // before any work and reported in Chinese.
+  d->file = std::make_unique<ReplacementFile>(path);
+  if (d->file->refusal()) throw workbook_errors::cannotWrite(path, errorDetail(LXW_ERROR_CREATING_XLSX_FILE));
   d->columns = std::move(columns);
   if (!d->scratch.isValid())
     throw workbook_errors::cannotWrite(path, errorDetail(LXW_ERROR_CREATING_TMPFILE));
@@ -104,7 +129,7 @@ WorkbookWriter::WorkbookWriter(const QString& path, QList<WorkbookColumn> column
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = d->scratchFolder.data();
-  d->workbook = workbook_new_opt(QFile::encodeName(d->temporaryPath).constData(), &options);
+  d->workbook = workbook_new_opt(QFile::encodeName(d->file->path()).constData(), &options);
   if (!d->workbook) throw workbook_errors::cannotWrite(path, QStringLiteral("内存不足"));
 
   const QString name = fittedSheetName(sheetName);
@@ -141,18 +166,16 @@ void WorkbookWriter::addRow(const QVariantList& values) {
 
 void WorkbookWriter::save() {
   if (!d->workbook) throw std::logic_error("workbook already saved");
-  // workbook_close frees the workbook whatever it returns.
-  const lxw_error error = workbook_close(d->workbook);
+  lxw_error error = LXW_NO_ERROR;
+  {
+    const QuietStderr quiet;
+    // workbook_close frees the workbook whatever it returns.
+    error = workbook_close(d->workbook);
+  }
   d->workbook = nullptr;
-  const QByteArray temporary = QFile::encodeName(d->temporaryPath);
-  if (error != LXW_NO_ERROR) {
-    std::remove(temporary.constData());
-    throw workbook_errors::cannotWrite(d->path, errorDetail(error));
-  }
-  if (std::rename(temporary.constData(), QFile::encodeName(d->path).constData()) != 0) {
-    std::remove(temporary.constData());
-    throw workbook_errors::cannotWrite(d->path, QStringLiteral("无法替换原有文件"));
-  }
+  // The temporary file goes with the writer when anything failed.
+  if (error != LXW_NO_ERROR) throw workbook_errors::cannotWrite(d->path, errorDetail(error));
+  if (const auto failed = d->file->commit()) throw WorkbookError(*failed);
 }
 
 void WorkbookWriter::write(const QString& path, const QList<WorkbookColumn>& columns,

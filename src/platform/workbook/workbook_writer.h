@@ -19,12 +19,16 @@ struct WorkbookColumn {
 // row 2 (or from row 1 without headings). Nothing appears at `path` until
 // save() succeeds: the workbook is written to a temporary file beside it and
 // renamed into place, so a failed export leaves no half file and an older
-// file there stays whole. Each row goes to disk as it is added, so memory stays
-// flat however long the sheet; there is no going back to an earlier row.
+// file there stays whole. The file is readable by its user only, and a target
+// that the program lives on or that is not a regular file is refused (see
+// refusedWriteTarget()) before anything is written. Each row goes to disk as
+// it is added, so memory stays flat however long the sheet; there is no going
+// back to an earlier row.
 class WorkbookWriter {
  public:
   enum class Headings { InRow1, None };
 
+  // Throws WorkbookError when `path` is refused or its folder cannot be written.
   WorkbookWriter(const QString& path, QList<WorkbookColumn> columns, const QString& sheetName = {},
                  Headings headings = Headings::InRow1);
   ~WorkbookWriter();  // without save(), discards everything written

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "engine/core/schema_install.h"
 #include "platform/db/transaction.h"
@@ -55,7 +57,7 @@ class StandaloneBackupTest : public ::testing::Test {
   // Files in the folder besides gn.db and SQLite's own.
   QStringList strayFiles(const QStringList& expected) const {
     QStringList out;
-    for (const QString& f : QDir(testDb_.folder()).entryList(QDir::Files))
+    for (const QString& f : QDir(testDb_.folder()).entryList(QDir::Files | QDir::Hidden))
       if (!f.startsWith(u"gn.db"_qs) && !expected.contains(f)) out << f;
     return out;
   }
@@ -114,6 +116,7 @@ TEST_F(StandaloneBackupTest, AnEarlierFileIsReplacedOnlyByACompleteCopy) {
 TEST_F(StandaloneBackupTest, RefusesTargetsItCannotOrMustNotWrite) {
   const QByteArray live = readAll(db().settings().file);
   writeAll(path(u"文件夹里的"_qs), "x");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"管道"_qs)).constData(), 0600), 0);
   struct Case {
     const char* what;
     QString target;
@@ -121,6 +124,7 @@ TEST_F(StandaloneBackupTest, RefusesTargetsItCannotOrMustNotWrite) {
       {"the database itself", db().settings().file},
       {"its write-ahead log", db().settings().file + u"-wal"_qs},
       {"a folder", testDb_.folder()},
+      {"a pipe", path(u"管道"_qs)},
       {"a missing folder", path(u"没有/备份.db"_qs)},
       {"no name", QString()},
   };
@@ -131,7 +135,8 @@ TEST_F(StandaloneBackupTest, RefusesTargetsItCannotOrMustNotWrite) {
   }
   EXPECT_EQ(readAll(db().settings().file), live);
   EXPECT_EQ(db().scalar(u"select count(*) from 登陆"_qs).toInt(), 1);
-  EXPECT_TRUE(strayFiles({u"文件夹里的"_qs}).isEmpty());
+  EXPECT_TRUE(strayFiles({u"文件夹里的"_qs, u"管道"_qs}).isEmpty());
+  EXPECT_FALSE(QFileInfo(path(u"管道"_qs)).isFile());
 }
 
 TEST(StandaloneBackupName, AddsTheExtensionOnce) {

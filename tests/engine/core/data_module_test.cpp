@@ -19,6 +19,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ini/ini_file.h"
 #include "support/test_database.h"
+#include "support/unprivileged.h"
 
 namespace hc {
 namespace {
@@ -156,14 +157,15 @@ TEST(DataModuleStart, StartupErrorsSayWhatIsWrongAndOnlyAnUnreachableServerOpens
 }
 
 TEST(DataModuleStart, AFolderWithoutWritePermissionNamesTheFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder; the cannot-create case above runs instead";
   QTemporaryDir dir;
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-  const StartupError e = startupErrorOf(dir.path());
+  test::runUnprivileged(dir.path(), [&] {
+    const StartupError e = startupErrorOf(dir.path());
+    EXPECT_EQ(e.kind(), StartupError::Kind::Configuration);
+    EXPECT_FALSE(e.opensSetupTool());
+    EXPECT_TRUE(e.message().contains(dir.path()) && e.message().contains(u"权限"_qs)) << e.message().toStdString();
+  });
   QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  EXPECT_EQ(e.kind(), StartupError::Kind::Configuration);
-  EXPECT_FALSE(e.opensSetupTool());
-  EXPECT_TRUE(e.message().contains(dir.path()) && e.message().contains(u"权限"_qs)) << e.message().toStdString();
 }
 
 TEST(DataModuleStart, ABusyFileIsReportedAsHeldByAnotherProgram) {

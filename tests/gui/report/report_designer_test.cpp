@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "gui/report/report_designer.h"
 #include "gui/report/template_draft.h"
 #include "gui/report/template_store.h"
+#include "platform/files/write_target.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_template_loader.h"
 #include "support/mouse_events.h"
@@ -267,6 +269,24 @@ TEST(TemplateSave, RefusesPathsAndUnreadableTemplatesWritingNothing) {
   EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(u"../收据.json"_qs)));
   saveTemplate(dir.path(), u"收据.json"_qs, good);
   EXPECT_EQ(loadTemplate(dir.path(), u"收据.json"_qs).tmpl.objects, good.objects);
+}
+
+TEST(TemplateSave, NeverWritesThroughALinkToAFileInUseNorOntoAFolder) {
+  QTemporaryDir dir;
+  const QString kf = dir.filePath(u"kf.ini"_qs);
+  QFile ini(kf);
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[x]");
+  ini.close();
+  protectFromWriters({kf});
+  ASSERT_TRUE(QDir(dir.path()).mkpath(savedTemplatePath(dir.path(), u"目录.json"_qs)));
+  ASSERT_TRUE(QFile::link(kf, savedTemplatePath(dir.path(), u"链接.json"_qs)));
+  for (const QString& name : {u"链接.json"_qs, u"目录.json"_qs})
+    EXPECT_THROW(saveTemplate(dir.path(), name, shipped(u"sample_receipt.json"_qs)), ReportError) << name.toStdString();
+  releaseFromWriters({kf});
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ini.readAll(), "[x]");
+  EXPECT_TRUE(QFileInfo(savedTemplatePath(dir.path(), u"目录.json"_qs)).isDir());
 }
 
 }  // namespace

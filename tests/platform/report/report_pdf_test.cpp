@@ -1,15 +1,18 @@
+#include "platform/files/write_target.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_renderer.h"
 #include "platform/report/report_template_loader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace hc {
 namespace {
@@ -115,6 +118,27 @@ TEST(ReportPdf, AnUnwritablePathIsRefusedNamingIt) {
   } catch (const ReportError& e) {
     EXPECT_TRUE(e.message().startsWith(QStringLiteral("无法写入文件“%1”").arg(path))) << e.message().toStdString();
   }
+}
+
+TEST(ReportPdf, AFileInUseOrWhatIsNotAFileIsNeverReplaced) {
+  QTemporaryDir dir;
+  const QString live = dir.filePath(QStringLiteral("gn.db"));
+  QFile db(live);
+  ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+  db.write("live");
+  db.close();
+  protectFromWriters({live});
+  ASSERT_TRUE(QFile::link(live, dir.filePath(QStringLiteral("收据.pdf"))));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.pdf"))).constData(), 0600), 0);
+  const ReportDocument doc = layoutReport(loadReportTemplate(shipped("sample_receipt.json")), {});
+  for (const char* name : {"gn.db", "收据.pdf", "pipe.pdf"}) {
+    EXPECT_THROW(writeReportPdf(doc, dir.filePath(QString::fromUtf8(name))), ReportError) << name;
+  }
+  releaseFromWriters({live});
+  ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+  EXPECT_EQ(db.readAll(), "live");
+  EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("pipe.pdf"))).exists());
+  EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("pipe.pdf"))).isFile());
 }
 
 }  // namespace

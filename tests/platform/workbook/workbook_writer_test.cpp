@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/money/money.h"
 #include "platform/workbook/workbook_error.h"
@@ -110,6 +114,13 @@ TEST_F(WorkbookWriterTest, WithoutHeadingsTheRowsStartInRowOneAndWidthsAreKept) 
 
 TEST_F(WorkbookWriterTest, AFailedWriteLeavesNoFileAndNamesTheTarget) {
   const QString missingFolder = pathOf("没有/导出.xlsx");
+  // Said once, in Chinese, by the caller: nothing of the library's own on stderr.
+  const QString stderrCopy = pathOf("stderr.txt");
+  std::fflush(stderr);
+  const int savedStderr = ::dup(STDERR_FILENO);
+  const int capture = ::open(QFile::encodeName(stderrCopy).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(capture, STDERR_FILENO);
+  ::close(capture);
   try {
     WorkbookWriter::write(missingFolder, {{QStringLiteral("姓名")}}, {{QStringLiteral("张三")}});
     ADD_FAILURE() << "written";
@@ -118,12 +129,28 @@ TEST_F(WorkbookWriterTest, AFailedWriteLeavesNoFileAndNamesTheTarget) {
         error.message().startsWith(QStringLiteral("无法写入工作簿文件“%1”").arg(missingFolder)))
         << error.what();
   }
+  std::fflush(stderr);
+  ::dup2(savedStderr, STDERR_FILENO);
+  ::close(savedStderr);
+  QFile printed(stderrCopy);
+  ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+  EXPECT_EQ(printed.readAll().toStdString(), "");
+  printed.remove();
 
   // The rename fails onto a folder of that name: the temporary file goes too.
   QDir(dir.path()).mkdir(QStringLiteral("占用.xlsx"));
   EXPECT_THROW(WorkbookWriter::write(pathOf("占用.xlsx"), {{QStringLiteral("姓名")}}, {}),
                WorkbookError);
   EXPECT_EQ(entries(), QStringList{QStringLiteral("占用.xlsx")});
+}
+
+TEST_F(WorkbookWriterTest, TheWorkbookIsForItsUserOnly) {
+  // Exports hold names, ID numbers and telephone numbers.
+  const QString path = pathOf("客户.xlsx");
+  WorkbookWriter::write(path, {{QStringLiteral("姓名")}}, {{QStringLiteral("张三")}});
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(WorkbookWriterTest, AnUnsavedWriterLeavesTheOldFileWhole) {
