@@ -209,6 +209,7 @@ TEST_P(BatchProgramTest, ImportCheckBooksNothingAndListsWhatTheWindowRefuses) {
   EXPECT_EQ(db().scalar(u"select count(*) from 收费临时表"_qs).toInt(), 0);
 
   // The window's own steps on the same workbook refuse the same rows.
+  addOperatorWithEveryRight(u"窗口"_qs);
   Session window;
   window.yonghuming = u"窗口"_qs;
   window.dangqian_niandu = kYear;
