@@ -1,10 +1,12 @@
 #include <QDateTime>
 
 #include "batch/batch_run.h"
+#include "engine/access/stored_rights.h"
 #include "engine/charging/annual_late_fee_run.h"
 #include "engine/core/data_module.h"
 #include "engine/core/session.h"
 #include "engine/customers/area_tree.h"
+#include "engine/imports/payment_import.h"
 
 namespace hc::batch {
 
@@ -12,6 +14,9 @@ namespace hc::batch {
 // percentage, for a year the company has.
 CommandResult runLateFees(BatchContext& c) {
   const Session& s = session();
+  // They raise what every customer owes: the charging right, as 登陆 holds it now.
+  if (auto noRight = storedRightRefusal(c.data.main(), s.yonghuming, kPaymentRightColumn, kPaymentRightPosition))
+    return errorOf(kRefused, *noRight);
   const LateFeeSettings settings = LateFeeSettings::fromSession(s);
   if (!settings.byAnnualFee())
     return errorOf(kRefused, u"滞纳金公式不是“年费百分比”，不能成批生成滞纳金"_qs);

@@ -1,11 +1,18 @@
 #include "batch/batch_run.h"
+#include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/core/data_module.h"
+#include "engine/core/session.h"
 #include "engine/sms/sms_send_run.h"
 
 namespace hc::batch {
 
 // 短信发送: the queued messages that are due, once each.
 CommandResult runSmsSend(BatchContext& c) {
+  // What the SMS windows need, as 登陆 holds it now.
+  if (auto noRight = storedRightRefusal(c.data.main(), session().yonghuming, kRightsManagementColumn,
+                                        kRightsManagementPosition))
+    return errorOf(kRefused, *noRight);
   c.console.note(u"正在发送短信，请稍候……"_qs);
   const SmsRunSummary r = sendDueMessagesOnce(c.data.main());
   if (!r.stopped.isEmpty()) return errorOf(kRefused, u"没有发送短信："_qs + r.stopped);

@@ -135,6 +135,10 @@ TEST_P(BatchProgramTest, RefusalsEndWithTheirExitCodeAndAChineseMessage) {
   db().exec(u"insert into 登陆 (用户,密码,权限,right1,right2,right3,right4,right5,right6,right7,right8,right9) values "
             "('查询员',:pw,'总部','1111111111111111','11111111','011111','111','01','11','1','1','1')"_qs,
             {{u"pw"_qs, hashPassword(u"pw"_qs)}});
+  // Neither 收费 nor 权限管理.
+  db().exec(u"insert into 登陆 (用户,密码,权限,right1,right2,right3,right4,right5,right6,right7,right8,right9) values "
+            "('营业员',:pw,'总部','1111111111111111','01111111','111111','101','11','11','1','1','1')"_qs,
+            {{u"pw"_qs, hashPassword(u"pw"_qs)}});
   const QString workbook = paymentWorkbook(u"收费.xlsx"_qs, {payment(u"幸福小区1-101"_qs, 100)});
   struct Case {
     const char* what;
@@ -150,6 +154,9 @@ TEST_P(BatchProgramTest, RefusalsEndWithTheirExitCodeAndAChineseMessage) {
        u"没有“收费明细查询”的权限"_qs},
       {"no backup right", {u"backup"_qs, file(u"b.db"_qs), u"--operator"_qs, u"查询员"_qs}, u"pw"_qs, 1,
        u"没有“数据备份”的权限"_qs},
+      {"no charging right for late fees", {u"late-fees"_qs, u"2025"_qs, u"--operator"_qs, u"营业员"_qs}, u"pw"_qs, 1,
+       u"没有“收费”的权限"_qs},
+      {"no SMS right", {u"sms-send"_qs, u"--operator"_qs, u"营业员"_qs}, u"pw"_qs, 1, u"没有“权限管理”的权限"_qs},
       {"missing workbook", {u"import-payments"_qs, file(u"没有.xlsx"_qs), u"--operator"_qs, admin},
        test::kAdminPassword, 3, u"不存在"_qs},
       {"not a workbook", {u"import-arrears"_qs, file(u"gn.db"_qs), u"--operator"_qs, admin}, test::kAdminPassword, 3,
@@ -203,6 +210,7 @@ TEST_P(BatchProgramTest, ImportCheckBooksNothingAndListsWhatTheWindowRefuses) {
   EXPECT_EQ(db().scalar(u"select count(*) from 收费临时表"_qs).toInt(), 0);
 
   // The window's own steps on the same workbook refuse the same rows.
+  addOperatorWithEveryRight(u"窗口"_qs);
   Session window;
   window.yonghuming = u"窗口"_qs;
   window.dangqian_niandu = kYear;

@@ -45,6 +45,29 @@ void SchemaTest::actAsAdministrator() {
     *r = fullRights();
 }
 
+void SchemaTest::addOperatorWithEveryRight(const QString& name) {
+  QVariantMap p{{QStringLiteral("用户"), name}, {QStringLiteral("权限"), QStringLiteral("总部")}};
+  QStringList columns{QStringLiteral("用户"), QStringLiteral("权限")};
+  for (int i = 1; i <= 9; ++i) {
+    columns.append(QStringLiteral("right%1").arg(i));
+    p.insert(QStringLiteral("right%1").arg(i), fullRights());
+  }
+  QStringList values;
+  for (const QString& c : columns) values.append(u':' + c);
+  db().exec(QStringLiteral("insert into 登陆 (%1) values (%2)").arg(columns.join(u','), values.join(u',')), p);
+}
+
+void SchemaTest::setStoredRight(const QString& name, int column, int position, bool granted) {
+  const QString field = QStringLiteral("right%1").arg(column);
+  QString text = db().scalar(QStringLiteral("select %1 from 登陆 where 用户=:用户").arg(field),
+                             {{QStringLiteral("用户"), name}})
+                     .toString();
+  if (text.size() < position) text = text.leftJustified(position, u'1');
+  text[position - 1] = granted ? u'1' : u'0';
+  db().exec(QStringLiteral("update 登陆 set %1=:值 where 用户=:用户").arg(field),
+            {{QStringLiteral("值"), text}, {QStringLiteral("用户"), name}});
+}
+
 void SchemaTest::setDatabaseYear(const QString& year) {
   db().exec(QStringLiteral("update 当前收费年度 set 当前收费年度=:年度"), {{QStringLiteral("年度"), year}});
 }

@@ -20,6 +20,12 @@ class SchemaTest : public EngineTest {
   // Logs the administrator into the session (name and full rights), without the log-in window.
   void actAsAdministrator();
 
+  // Adds operator `name` to 登陆 with every right: engine writes read the
+  // operator's rights from there, whatever the session holds.
+  void addOperatorWithEveryRight(const QString& name);
+  // Grants or denies one right (column 1..9, position 1-based) of an operator in 登陆.
+  void setStoredRight(const QString& name, int column, int position, bool granted);
+
   // Makes `year` the database's current charge year, as a year change leaves
   // it: money writes refuse a session whose year is another.
   void setDatabaseYear(const QString& year);

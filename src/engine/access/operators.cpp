@@ -2,6 +2,7 @@
 
 #include "engine/access/password_hash.h"
 #include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/core/schema_install.h"
 #include "engine/core/session.h"
 #include "platform/db/database.h"
@@ -43,8 +44,10 @@ const QString kNameTaken = u"此用户名已经存在！！"_qs;
 // manager) still holds when it writes, whatever other workstations do. The
 // unique index on the name refuses a name taken meanwhile.
 template <class Work>
-QString writeOperators(Database& db, Work&& work) {
+QString writeOperators(Database& db, const QString& actor, Work&& work) {
   return writeUnderLock(db, LockKey::MasterData, [&]() -> QString {
+    if (auto noRight = storedRightRefusal(db, actor, kRightsManagementColumn, kRightsManagementPosition))
+      return *noRight;
     QString refusal;
     const QString taken = refuseTakenKey(kNameTaken, [&] { refusal = work(); });
     return taken.isEmpty() ? refusal : taken;
@@ -91,13 +94,13 @@ QStringList scopeChoices(Database& db) {
 }
 
 QString addOperator(Database& db, const QString& name, const QString& password, const QString& repeat,
-                    const QString& scope) {
+                    const QString& scope, const Session& session) {
   if (name.isEmpty()) return u"请输入用户名"_qs;
   if (password.isEmpty()) return u"请输入密码"_qs;
   if (password != repeat) return u"两次密码输入的不一致！！"_qs;
   QVariantMap p{{u"用户"_qs, name}, {u"密码"_qs, hashPassword(password)}, {u"权限"_qs, scope}};
   for (int i = 1; i <= 9; ++i) p.insert(u"right%1"_qs.arg(i), fullRights());
-  return writeOperators(db, [&]() -> QString {
+  return writeOperators(db, session.yonghuming, [&]() -> QString {
     if (findOperator(db, name)) return kNameTaken;
     db.exec(u"insert into 登陆 (用户,密码,权限,right1,right2,right3,right4,right5,right6,right7,right8,right9) "
             "values (:用户,:密码,:权限,:right1,:right2,:right3,:right4,:right5,:right6,:right7,:right8,:right9)"_qs,
@@ -111,7 +114,7 @@ QString editOperator(Database& db, qint64 id, const QString& name, const QString
   if (password != repeat) return u"两次密码输入的不一致！！"_qs;
   if (scope.isEmpty()) return u"请选择权限！！"_qs;
   QString formerName;
-  const QString refusal = writeOperators(db, [&]() -> QString {
+  const QString refusal = writeOperators(db, session.yonghuming, [&]() -> QString {
     const std::optional<OperatorRow> current = findOperatorById(db, id);
     if (!current) return u"该操作员已不存在"_qs;
     if (name.isEmpty()) return u"请输入用户名"_qs;
@@ -135,7 +138,7 @@ QString deleteOperator(Database& db, const QString& name, const Session& session
   if (deleted) *deleted = false;
   if (name == session.yonghuming) return u"不能删除自己"_qs;
   bool gone = false;
-  const QString refusal = writeOperators(db, [&]() -> QString {
+  const QString refusal = writeOperators(db, session.yonghuming, [&]() -> QString {
     const std::optional<OperatorRow> row = findOperator(db, name);
     if (!row) return {};
     if (lastRightsManager(db, *row)) return lastRightsManagerRefusal(name, u"不能删除"_qs);
@@ -146,10 +149,11 @@ QString deleteOperator(Database& db, const QString& name, const Session& session
   return refusal;
 }
 
-QString writeRights(Database& db, const QString& user, const RightCategory& category, const QList<bool>& ticks) {
+QString writeRights(Database& db, const QString& user, const RightCategory& category, const QList<bool>& ticks,
+                    const Session& session) {
   const QString column = u"right%1"_qs.arg(category.column);
   const QString text = rightTextFromTicks(ticks);
-  return writeOperators(db, [&]() -> QString {
+  return writeOperators(db, session.yonghuming, [&]() -> QString {
     if (category.column == kRightsManagementColumn && !managesRights(text)) {
       const std::optional<OperatorRow> row = findOperator(db, user);
       if (row && lastRightsManager(db, *row)) return lastRightsManagerRefusal(user, u"不能取消这项权限"_qs);
@@ -163,6 +167,7 @@ QString changePassword(Database& db, const QString& user, const QString& oldPass
                        const QString& confirmation) {
   if (newPassword.isEmpty()) return u"新密码不能为空！！"_qs;
   if (newPassword != confirmation) return u"两次输入的密码不相同！！"_qs;
+  if (auto noRight = storedRightRefusal(db, user, kPasswordChangeColumn, kPasswordChangePosition)) return *noRight;
   const std::optional<OperatorRow> row = checkCredentials(db, user, oldPassword);
   if (!row) return u"原密码错误！！"_qs;
   storePassword(db, row->id, newPassword);

@@ -28,11 +28,12 @@ std::optional<OperatorRow> findOperatorById(Database& db, qint64 id);
 QStringList scopeChoices(Database& db);
 
 // Each returns the system's own validation message and writes nothing, or an
-// empty text after the change is written. Each runs in one transaction under
+// empty text after the change is written. Each needs 权限管理 of the session's
+// operator as 登陆 holds it when the change is written. Each runs in one transaction under
 // the master-data lock; a name another workstation took meanwhile is refused
 // like any taken name ("此用户名已经存在！！").
 QString addOperator(Database& db, const QString& name, const QString& password, const QString& repeat,
-                    const QString& scope);
+                    const QString& scope, const Session& session);
 // Name, scope and (unless empty, which keeps the current one) password change
 // together. Renaming the logged-in operator renames the session too.
 QString editOperator(Database& db, qint64 id, const QString& name, const QString& password, const QString& repeat,
@@ -44,7 +45,12 @@ QString deleteOperator(Database& db, const QString& name, const Session& session
 
 // Rewrites the category's right column with one character per function.
 // Refuses taking 权限管理 from the only operator left with it.
-QString writeRights(Database& db, const QString& user, const RightCategory& category, const QList<bool>& ticks);
+QString writeRights(Database& db, const QString& user, const RightCategory& category, const QList<bool>& ticks,
+                    const Session& session);
+
+// 修改密码: the right the password change of the logged-in operator needs.
+constexpr int kPasswordChangeColumn = 4;
+constexpr int kPasswordChangePosition = 1;
 
 // The password change of the logged-in operator.
 QString changePassword(Database& db, const QString& user, const QString& oldPassword, const QString& newPassword,

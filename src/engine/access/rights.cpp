@@ -69,6 +69,8 @@ const QList<RightGuard>& rightGuards() {
       {kRightsManagementColumn, kRightsManagementPosition, main, u"N29"_qs},
       {kRightsManagementColumn, kRightsManagementPosition, main, u"N30"_qs},
       {kRightsManagementColumn, kRightsManagementPosition, main, u"N32"_qs},
+      // 自助OEM renames the firm on every window and receipt.
+      {kRightsManagementColumn, kRightsManagementPosition, main, u"SpeedButton6"_qs},
   };
   return guards;
 }

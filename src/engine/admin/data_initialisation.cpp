@@ -1,5 +1,6 @@
 #include "engine/admin/data_initialisation.h"
 
+#include "engine/access/stored_rights.h"
 #include "engine/core/run_log.h"
 #include "engine/core/session.h"
 #include "platform/db/database.h"
@@ -49,10 +50,13 @@ void emptyTables(Database& db, const QStringList& tables) {
 
 }  // namespace
 
-void initialiseData(Database& db, const InitialisationChoice& choice, Session& session) {
-  if (!choice.any()) return;
-  writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
+QString initialiseData(Database& db, const InitialisationChoice& choice, Session& session) {
+  if (!choice.any()) return {};
+  const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
     AdvisoryLock paymentLock(db, LockKey::Payment);
+    if (auto noRight = storedRightRefusal(db, session.yonghuming, kInitialisationRightColumn,
+                                          kInitialisationRightPosition))
+      return *noRight;
     writeRunLog(db, session.yonghuming, u"数据初始化"_qs, chosenGroups(choice));
     if (choice.customers) {
       emptyTables(db, customerDataTables());
@@ -66,7 +70,8 @@ void initialiseData(Database& db, const InitialisationChoice& choice, Session& s
     }
     return {};
   });
-  if (choice.business) session.dangqian_niandu.clear();
+  if (refusal.isEmpty() && choice.business) session.dangqian_niandu.clear();
+  return refusal;
 }
 
 }  // namespace hc

@@ -25,7 +25,12 @@ QStringList businessDataTables();
 // locks, with the run-log row "数据初始化"; a failure changes nothing.
 // 客户数据 on SQLite also restarts the customers' key counter (a server
 // catalogue keeps it); 业务数据 keeps the customers, all marked not owing, and
-// clears the session's current charge year. Throws DbError.
-void initialiseData(Database& db, const InitialisationChoice& choice, Session& session);
+// clears the session's current charge year. Returns the refusal of an
+// operator whom 登陆 no longer grants 数据初始化 (nothing emptied). Throws DbError.
+QString initialiseData(Database& db, const InitialisationChoice& choice, Session& session);
+
+// 数据初始化 in the rights.
+constexpr int kInitialisationRightColumn = 1;
+constexpr int kInitialisationRightPosition = 6;
 
 }  // namespace hc

@@ -8,7 +8,11 @@
 #include <unistd.h>
 
 #include "engine/access/login.h"
+#include "engine/access/session_operator.h"
+#include "engine/access/stored_rights.h"
+#include "engine/admin/restore_cleaning.h"
 #include "engine/core/data_module.h"
+#include "engine/core/run_log.h"
 #include "engine/core/schema_install.h"
 #include "engine/core/schema_upgrade.h"
 #include "engine/core/session.h"
@@ -123,31 +127,22 @@ QString swapIn(DataModule& dm, Database& commands, const QString& staged, const 
   return {};
 }
 
-}  // namespace
-
-QString restoreRefusal(const QString& file, const QString& newest) {
-  ConnectionSettings c;
-  c.file = file;
-  c.readOnly = true;
+// Writes the outcome into the run log of the database now in use: what the
+// restore dropped from the backup, or why it refused it.
+void logRestore(Database& main, const QString& operatorName, const QString& file, const RestoreResult& r) {
+  QString detail = native(file);
+  if (!r.dropped.isEmpty()) detail += u"；删除了备份中不属于本系统的对象："_qs + r.dropped.join(u'、');
+  if (!r.ok) detail += u"；"_qs + r.message;
   try {
-    auto copy = Database::open(c);
-    if (copy->scalar(u"PRAGMA quick_check"_qs).toString() != u"ok"_qs) return u"备份文件已经损坏。"_qs;
-    for (const QString& table : requiredTables())
-      if (!copy->tableExists(table)) return u"所选文件不是本系统的数据备份（没有数据表“%1”）。"_qs.arg(table);
-    QString version;
-    for (const QVariantList& row : copy->select(u"select 版本号 from 版本号"_qs).rows)
-      if (compareVersions(row.value(0).toString(), version) > 0) version = row.value(0).toString();
-    if (compareVersions(version, newest) > 0)
-      return u"所选备份来自较新版本的程序（数据版本 %1，本程序最高为 %2），请先升级本程序。"_qs.arg(version, newest);
-  } catch (const DbError& e) {
-    return u"所选文件不是有效的数据库文件：%1"_qs.arg(e.message());
+    writeRunLog(main, operatorName, r.ok ? u"数据恢复"_qs : u"数据恢复失败"_qs, detail);
+  } catch (const DbError&) {
+    // The restore's own outcome stands; the clerk sees it in the message.
   }
-  return {};
 }
 
-RestoreResult restoreStandaloneDatabase(DataModule& dm, const QString& file) {
+// The restore itself, after the right was checked.
+RestoreResult restoreChecked(DataModule& dm, const QString& file) {
   Database& main = dm.main();
-  if (main.engine() != DbEngine::SQLite) return failed(u"网络版的数据不能在本机恢复。"_qs);
   const QString live = QFileInfo(main.settings().file).absoluteFilePath();
   const QFileInfo chosen(file);
   if (file.isEmpty() || !chosen.isFile()) return failed(u"找不到文件 %1。"_qs.arg(native(file)));
@@ -179,6 +174,12 @@ RestoreResult restoreStandaloneDatabase(DataModule& dm, const QString& file) {
   } catch (const DbError& e) {
     refusal = e.message();
   }
+  RestoreCleaning cleaning;
+  if (refusal.isEmpty()) {
+    cleaning = cleanRestoreCopy(staged.fileName());
+    refusal = cleaning.refusal;
+    removeSidecars(staged.fileName());
+  }
   if (refusal.isEmpty() && !syncToDisk(staged.fileName())) refusal = u"恢复的文件无法写入磁盘。"_qs;
   if (refusal.isEmpty()) {
     try {
@@ -190,7 +191,46 @@ RestoreResult restoreStandaloneDatabase(DataModule& dm, const QString& file) {
   removeSidecars(staged.fileName());
   if (!refusal.isEmpty()) return failed(refusal);
   staged.setAutoRemove(false);  // it is gn.db now
-  return {true, u"数据文件恢复成功"_qs};
+  RestoreResult done{true, u"数据文件恢复成功"_qs};
+  done.dropped = cleaning.dropped;
+  if (!done.dropped.isEmpty())
+    done.message += u"。备份中不属于本系统的对象已删除："_qs + done.dropped.join(u'、');
+  // The restored 登陆 decides who is logged in and with which rights.
+  done.loggedOut = !reloadSessionOperator(main, session());
+  return done;
+}
+
+}  // namespace
+
+QString restoreRefusal(const QString& file, const QString& newest) {
+  ConnectionSettings c;
+  c.file = file;
+  c.readOnly = true;
+  try {
+    auto copy = Database::open(c);
+    if (copy->scalar(u"PRAGMA quick_check"_qs).toString() != u"ok"_qs) return u"备份文件已经损坏。"_qs;
+    for (const QString& table : requiredTables())
+      if (!copy->tableExists(table)) return u"所选文件不是本系统的数据备份（没有数据表“%1”）。"_qs.arg(table);
+    QString version;
+    for (const QVariantList& row : copy->select(u"select 版本号 from 版本号"_qs).rows)
+      if (compareVersions(row.value(0).toString(), version) > 0) version = row.value(0).toString();
+    if (compareVersions(version, newest) > 0)
+      return u"所选备份来自较新版本的程序（数据版本 %1，本程序最高为 %2），请先升级本程序。"_qs.arg(version, newest);
+  } catch (const DbError& e) {
+    return u"所选文件不是有效的数据库文件：%1"_qs.arg(e.message());
+  }
+  return {};
+}
+
+RestoreResult restoreStandaloneDatabase(DataModule& dm, const QString& file) {
+  Database& main = dm.main();
+  if (main.engine() != DbEngine::SQLite) return failed(u"网络版的数据不能在本机恢复。"_qs);
+  const QString operatorName = session().yonghuming;
+  if (auto noRight = storedRightRefusal(main, operatorName, kRestoreRightColumn, kRestoreRightPosition))
+    return failed(*noRight);
+  RestoreResult result = restoreChecked(dm, file);
+  logRestore(main, operatorName, file, result);
+  return result;
 }
 
 }  // namespace hc

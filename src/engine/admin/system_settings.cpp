@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/access/stored_rights.h"
 #include "engine/admin/settings_fields.h"
 #include "engine/charging/late_fees.h"
 #include "engine/core/data_folder.h"
@@ -64,11 +65,14 @@ bool writeSzIni(const QString& path, const QList<std::pair<QString, QString>>& v
 SettingsSaved commitSettings(Database* db, const QString& szIniPath, const SettingsWrite& w, Session& s) {
   const bool toDatabase = !w.chargingColumns.isEmpty() || w.moreDatabase;
   if (toDatabase) {
-    writeUnderLock(*db, LockKey::Settings, [&] {
+    const QString refused = writeUnderLock(*db, LockKey::Settings, [&] {
+      if (auto noRight = storedRightRefusal(*db, s.yonghuming, kSettingsRightColumn, kSettingsRightPosition))
+        return *noRight;
       if (!w.chargingColumns.isEmpty()) writeChargingRow(*db, w.chargingColumns);
       if (w.moreDatabase) w.moreDatabase(*db);
       return QString();
     });
+    if (!refused.isEmpty()) return {refused, {}};
   }
   if (!w.ini.isEmpty()) {
     QString error;

@@ -13,6 +13,10 @@ struct Session;
 // workstation's part in sz.ini, and only then sets the session values, so the
 // new settings apply at once without a new log-in.
 
+// 系统设置: the right every save of the company's settings needs.
+constexpr int kSettingsRightColumn = 4;
+constexpr int kSettingsRightPosition = 3;
+
 // How a save ended. A refusal names the field to correct and nothing was
 // written. An ini error means the database part is committed but sz.ini could
 // not be written; the session is then left as it was. A database failure is

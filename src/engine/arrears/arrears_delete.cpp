@@ -1,6 +1,7 @@
 #include "engine/arrears/arrears_delete.h"
 
 #include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/core/run_log.h"
 #include "engine/core/session.h"
 #include "platform/db/database.h"
@@ -11,9 +12,10 @@ namespace hc {
 
 ArrearsDeleteOutcome deleteArrearsItem(Database& db, qint64 number, const Session& s) {
   using Kind = ArrearsDeleteOutcome::Kind;
-  if (!hasRight(s, kArrearsDeleteColumn, kArrearsDeletePosition)) return {Kind::Refused, u"您没有删除欠费记录的权限"_qs};
   try {
     const QString refusal = writeUnderLock(db, LockKey::Payment, [&]() -> QString {
+      if (!storedRightGranted(db, s.yonghuming, kArrearsDeleteColumn, kArrearsDeletePosition))
+        return u"您没有删除欠费记录的权限"_qs;
       const QVariantMap key{{u"编号"_qs, number}};
       const ResultTable item =
           db.select(u"select 交费年度,联系地址,费用名称 from 欠费明细表 where 编号=:编号"_qs, key);

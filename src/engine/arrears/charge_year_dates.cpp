@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/core/session.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
@@ -35,11 +36,11 @@ QString saveChargeYearDates(Database& db, const QList<ChargeYearDates>& years, c
       if (!isDateOrEmpty(y.dates.at(i)))
         return y.year + u"年度的"_qs + columns.at(i) + u"不是日期，请按 2025-11-15 的格式输入"_qs;
   }
-  const bool mayEditDeadline = hasRight(s, kDeadlineEditColumn, kDeadlineEditPosition);
   QString sets;
   for (int i = 0; i < columns.size(); ++i) sets += (i ? u","_qs : QString()) + columns.at(i) + u"=:d"_qs + QString::number(i);
   try {
     return writeUnderLock(db, LockKey::MasterData, [&]() -> QString {
+      const bool mayEditDeadline = storedRightGranted(db, s.yonghuming, kDeadlineEditColumn, kDeadlineEditPosition);
       for (const ChargeYearDates& y : years) {
         const ResultTable old = db.select(u"select 收费截止日期 from 收费年度 where 收费年度=:y"_qs, {{u"y"_qs, y.year}});
         if (old.rowCount() == 0) return y.year + u"年度不存在"_qs;

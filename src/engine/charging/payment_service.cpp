@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/access/stored_rights.h"
 #include "engine/charging/counter_amounts.h"
 #include "engine/charging/takings_rules.h"
 #include "engine/core/current_year_guard.h"
@@ -191,6 +192,8 @@ PaymentOutcome record(Database& db, const PaymentRequest& r, const PaymentSessio
   const LockedFacts facts = readLockedFacts(db, r);
   // The customer row is chosen by the session's year: it must still be the current one.
   if (facts.currentYear != s.currentYear) return refusal(Kind::Refused, kYearChangedMessage);
+  if (auto noRight = storedRightRefusal(db, s.operatorName, kChargingRightColumn, kChargingRightPosition))
+    return refusal(Kind::Refused, *noRight);
   if (facts.dayClosed) return refusal(Kind::Refused, closedDayMessage(r.chargeDate));
   if (!facts.itemFound || facts.arrears != r.shownArrears || facts.year != r.chargeYear)
     return refusal(Kind::Stale, u"该欠费记录已经变化（可能其他工作站刚收过费），请重新加载欠费记录后再收费"_qs);

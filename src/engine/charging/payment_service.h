@@ -53,6 +53,10 @@ struct PaymentRequest {
   QString remark;                      // 收费备注
 };
 
+// 收费: the right every payment needs, read from 登陆 inside its transaction.
+constexpr int kChargingRightColumn = 2;
+constexpr int kChargingRightPosition = 1;
+
 // The session values a payment needs.
 struct PaymentSession {
   QString operatorName;  // yonghuming

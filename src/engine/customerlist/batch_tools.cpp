@@ -4,6 +4,7 @@
 
 #include "engine/access/login.h"
 #include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/core/session.h"
 #include "platform/db/database.h"
 #include "platform/db/iso_date.h"
@@ -12,10 +13,10 @@
 namespace hc {
 
 BatchResult runBatchTool(Database& db, const Session& s, BatchToolGuards guards, const std::function<int()>& work) {
-  if (guards.needsDeleteRight && !hasRight(s, kBatchDeleteColumn, kBatchDeletePosition))
-    return {u"您没有成批删除客户资料的权限"_qs};
   int rows = 0;
   const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
+    if (guards.needsDeleteRight && !storedRightGranted(db, s.yonghuming, kBatchDeleteColumn, kBatchDeletePosition))
+      return u"您没有成批删除客户资料的权限"_qs;
     // Read under the lock: another workstation may have created a year since the list opened.
     if (guards.needsNoYear && !readCurrentYear(db).isEmpty())
       return u"当前已有收费年度，此功能只能在没有当前年度时使用，请重新打开客户资料"_qs;

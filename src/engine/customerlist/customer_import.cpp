@@ -2,6 +2,7 @@
 
 #include "engine/access/login.h"
 #include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/core/session.h"
 #include "engine/core/yes_no.h"
 #include "engine/customerlist/customer_import_run.h"
@@ -30,6 +31,8 @@ const ImportLayout& layout() {
     for (const QString& c : kMoneyColumns) l.columns.append({QString(), c, CellKind::Money});
     l.checks.append({u"重复"_qs, QString(), u"exists (select 1 from 客户资料 c where c.联系地址=s.联系地址)"_qs});
     l.lock = LockKey::CustomerRows;
+    l.rightColumn = kCurrentImportColumn;
+    l.rightPosition = kCurrentImportPosition;
     return l;
   }();
   return l;
@@ -110,7 +113,7 @@ void addMissingAreas(Database& db) {
 
 CustomerImportOutcome importCurrentYearCustomers(Database& db, const QString& path, const AddressOptions& options,
                                                  const Session& session, const CustomerImportProgress& progress) {
-  if (!hasRight(session, kCurrentImportColumn, kCurrentImportPosition))
+  if (!storedRightGranted(db, session.yonghuming, kCurrentImportColumn, kCurrentImportPosition))
     return importRefused(u"您没有导入客户资料的权限"_qs);
   WorkbookRows<CurrentYearRow> read;
   try {

@@ -1,4 +1,5 @@
 #include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/core/session.h"
 #include "engine/customerlist/customer_import.h"
 #include "engine/customerlist/customer_import_run.h"
@@ -26,6 +27,8 @@ const ImportLayout& layout() {
     l.checks.append({u"重复"_qs, QString(),
                      u"exists (select 1 from 历史客户资料 h where h.联系地址=s.联系地址 and h.年度=s.年度)"_qs});
     l.lock = LockKey::CustomerRows;
+    l.rightColumn = kHistoryImportColumn;
+    l.rightPosition = kHistoryImportPosition;
     return l;
   }();
   return l;
@@ -58,7 +61,7 @@ QString insertArchivedRows() {
 
 CustomerImportOutcome importHistoryCustomers(Database& db, const QString& path, const Session& session,
                                              const CustomerImportProgress& progress) {
-  if (!hasRight(session, kHistoryImportColumn, kHistoryImportPosition))
+  if (!storedRightGranted(db, session.yonghuming, kHistoryImportColumn, kHistoryImportPosition))
     return importRefused(u"您没有导入历史客户资料的权限"_qs);
   WorkbookRows<HistoryRow> read;
   try {

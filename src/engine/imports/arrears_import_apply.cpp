@@ -1,4 +1,5 @@
 #include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/core/session.h"
 #include "engine/customers/fee_rules.h"
 #include "engine/imports/arrears_import.h"
@@ -56,7 +57,7 @@ void setPropertyFees(Database& db, const QVariantMap& p) {
 
 ArrearsImportOutcome applyStagedArrears(Database& db, const Session& s, const ImportProgress& progress) {
   ArrearsImportOutcome out;
-  if (!hasRight(s, kArrearsImportRightColumn, kArrearsImportRightPosition)) {
+  if (!storedRightGranted(db, s.yonghuming, kArrearsImportRightColumn, kArrearsImportRightPosition)) {
     out.message = u"您没有成批生成费用的权限，不能导入欠费信息"_qs;
     return out;
   }

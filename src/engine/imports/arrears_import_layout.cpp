@@ -40,6 +40,8 @@ const ImportLayout& arrearsImportLayout() {
     // Items and owing flags are what payments check and change.
     l.lock = LockKey::Payment;
     l.registerKind = u"欠费信息导入"_qs;
+    l.rightColumn = kArrearsImportRightColumn;
+    l.rightPosition = kArrearsImportRightPosition;
     return l;
   }();
   return layout;

@@ -1,6 +1,7 @@
 #include <QMap>
 
 #include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/charging/takings_rules.h"
 #include "engine/core/schema.h"
 #include "engine/core/session.h"
@@ -174,7 +175,7 @@ void markScratchApplied(Database& scratch, const QString& operatorName) {
 CardImportOutcome applyCardPayments(Database& main, Database& scratch, const Session& s, const QDate& today,
                                     const ImportProgress& progress, bool duplicateInvoicesConfirmed) {
   CardImportOutcome out;
-  if (!hasRight(s, kPaymentRightColumn, kPaymentRightPosition)) {
+  if (!storedRightGranted(main, s.yonghuming, kPaymentRightColumn, kPaymentRightPosition)) {
     out.message = u"您没有收费的权限，不能导入收费记录"_qs;
     return out;
   }

@@ -1,5 +1,6 @@
 #include "engine/core/session.h"
 #include "engine/imports/card_payment_import.h"
+#include "engine/imports/payment_import.h"
 #include "platform/db/database.h"
 #include "platform/db/locked_write.h"
 
@@ -28,6 +29,8 @@ const ImportLayout& cardScratchLayout() {
     // transaction is the lock.
     l.lock = LockKey::Payment;
     l.registerKind = u"卡号收费导入"_qs;
+    l.rightColumn = kPaymentRightColumn;
+    l.rightPosition = kPaymentRightPosition;
     return l;
   }();
   return layout;

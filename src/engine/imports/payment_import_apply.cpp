@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/charging/takings_rules.h"
 #include "engine/core/session.h"
 #include "engine/customers/fee_rules.h"
@@ -103,7 +104,7 @@ ImportCheck oldDateDoubt(const QDate& earliest) {
 PaymentImportOutcome applyStagedPayments(Database& db, const Session& s, const ImportProgress& progress,
                                          const PaymentConfirmations& confirmed, const QDate& today) {
   PaymentImportOutcome out;
-  if (!hasRight(s, kPaymentRightColumn, kPaymentRightPosition)) {
+  if (!storedRightGranted(db, s.yonghuming, kPaymentRightColumn, kPaymentRightPosition)) {
     out.message = u"您没有收费的权限，不能导入收费记录"_qs;
     return out;
   }

@@ -60,6 +60,8 @@ const ImportLayout& paymentImportLayout() {
     };
     l.lock = LockKey::Payment;
     l.registerKind = u"收费记录导入"_qs;
+    l.rightColumn = kPaymentRightColumn;
+    l.rightPosition = kPaymentRightPosition;
     return l;
   }();
   return layout;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/access/stored_rights.h"
 #include "engine/core/current_year_guard.h"
 #include "engine/core/schema.h"
 #include "engine/imports/import_register.h"
@@ -221,6 +222,12 @@ ImportApplication applyStaged(Database& db, const ImportLayout& layout, const QS
   ImportApplication out;
   const QString refusal = writeUnderLock(db, layout.lock, [&]() -> QString {
     out = ImportApplication();
+    if (layout.rightColumn > 0) {
+      if (auto noRight = storedRightRefusal(db, operatorName, layout.rightColumn, layout.rightPosition)) {
+        out.kind = ImportApplication::Kind::Refused;
+        return *noRight;
+      }
+    }
     if (sessionYear) {
       if (auto changed = changedYearRefusal(db, *sessionYear)) {
         out.kind = ImportApplication::Kind::Refused;

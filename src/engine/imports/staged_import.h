@@ -76,6 +76,10 @@ struct ImportLayout {
   QString registerKind;
   QString digestColumn = QStringLiteral("文件摘要");
   QString fileNameColumn = QStringLiteral("文件名称");
+  // The right applying needs (column, position of 登陆's right strings), read
+  // from 登陆 inside the applying transaction; 0 = none.
+  int rightColumn = 0;
+  int rightPosition = 0;
 };
 
 // Rows that may well be wrong but are not refused outright (an invoice number

@@ -1,6 +1,6 @@
 #include "engine/prepay/prepayment.h"
 
-
+#include "engine/access/stored_rights.h"
 #include "engine/charging/takings_rules.h"
 #include "engine/charging/amount_in_capitals.h"
 #include "engine/charging/counter_amounts.h"
@@ -92,6 +92,8 @@ void addToBalance(Database& db, const PrepaymentRequest& r, Money amount) {
 PrepaymentOutcome record(Database& db, const PrepaymentRequest& r, Money amount, const QString& operatorName) {
   Transaction transaction(db);
   AdvisoryLock lock(db, LockKey::Payment);
+  if (auto noRight = storedRightRefusal(db, operatorName, kChargingRightColumn, kChargingRightPosition))
+    return refusal(Kind::Refused, *noRight);
   if (auto closed = closedDayRefusal(db, r.chargeDate)) return refusal(Kind::Refused, *closed);
   if (db.scalar(u"select count(*) from 客户资料 where 联系地址=:联系地址"_qs, {{u"联系地址"_qs, r.address}}).toLongLong() == 0)
     return refusal(Kind::Refused, u"客户资料中找不到联系地址为“%1”的客户"_qs.arg(r.address));

@@ -1,10 +1,12 @@
 #include "engine/sms/sms_account.h"
 
 #include "engine/access/rights.h"
+#include "engine/access/stored_rights.h"
 #include "engine/core/scrambler.h"
 #include "engine/core/session.h"
 #include "platform/db/database.h"
 #include "platform/db/locked_write.h"
+#include "platform/db/transaction.h"
 
 namespace hc {
 
@@ -21,11 +23,15 @@ bool maySms(const Session& s) { return hasRight(s, kRightsManagementColumn, kRig
 
 QString noSmsRightMessage() { return u"您没有使用手机短信的权限！"_qs; }
 
+bool storedSmsRight(Database& db, const Session& s) {
+  return storedRightGranted(db, s.yonghuming, kRightsManagementColumn, kRightsManagementPosition);
+}
+
 QString saveSmsAccount(Database& db, const Session& s, const SmsAccount& account) {
-  if (!maySms(s)) return noSmsRightMessage();
   if (account.user.trimmed().isEmpty()) return u"请输入帐户名！"_qs;
   // One row, whatever two workstations do at once.
   return writeUnderLock(db, LockKey::MasterData, [&] {
+    if (!storedSmsRight(db, s)) return noSmsRightMessage();
     db.exec(u"delete from 短信帐户"_qs);
     db.exec(u"insert into 短信帐户 (用户名, 密码, 网关) values (:用户名, :密码, :网关)"_qs,
             {{u"用户名"_qs, account.user.trimmed()},
@@ -36,8 +42,10 @@ QString saveSmsAccount(Database& db, const Session& s, const SmsAccount& account
 }
 
 QString deleteSmsAccount(Database& db, const Session& s) {
-  if (!maySms(s)) return noSmsRightMessage();
+  Transaction transaction(db);
+  if (!storedSmsRight(db, s)) return noSmsRightMessage();
   db.exec(u"delete from 短信帐户"_qs);
+  transaction.commit();
   return {};
 }
 

@@ -24,6 +24,9 @@ std::optional<SmsAccount> readSmsAccount(Database& db);
 // The SMS windows need the rights-management right until they have one of their own.
 bool maySms(const Session& s);
 QString noSmsRightMessage();
+// The same right as 登陆 holds it now for the session's operator: every SMS
+// write asks this inside its transaction.
+bool storedSmsRight(Database& db, const Session& s);
 
 // Stores the account in the one row (made when missing). Call it only after
 // the gateway accepted the account. Returns the refusal (no right, no name).

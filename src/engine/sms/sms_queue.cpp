@@ -60,7 +60,6 @@ int markUnansweredClaims(Database& db, const QString& claimedBefore, const QStri
 
 QueueResult queueMessages(Database& db, const Session& s, const QString& numbers, const QString& text,
                           const QString& scheduled) {
-  if (!maySms(s)) return {noSmsRightMessage()};
   const QStringList lines = queueNumberLines(numbers);
   if (lines.isEmpty()) return {u"请输入手机号，每行一个！"_qs};
   if (!scheduled.isEmpty() &&
@@ -70,6 +69,7 @@ QueueResult queueMessages(Database& db, const Session& s, const QString& numbers
   for (int i = 0; i < lines.size(); ++i) rows.append({i, lines[i]});
   const Dialect& d = db.dialect();
   Transaction transaction(db);
+  if (!storedSmsRight(db, s)) return {noSmsRightMessage()};
   db.exec(u"insert into fasongneirong (neirong, shouji, xingming, fssj, fasongwanbi) "
           "select :neirong, "_qs + d.jsonRowsText(1) + u", '', :fssj, 0 from "_qs + d.jsonRowsFrom(u"号码"_qs) +
               u" order by cast("_qs + d.jsonRowsText(0) + u" as integer)"_qs,
@@ -83,14 +83,18 @@ ResultTable queueRows(Database& db) {
 }
 
 QString deleteQueueRow(Database& db, const Session& s, qint64 zdid) {
-  if (!maySms(s)) return noSmsRightMessage();
+  Transaction transaction(db);
+  if (!storedSmsRight(db, s)) return noSmsRightMessage();
   db.exec(u"delete from fasongneirong where zdid=:zdid"_qs, {{u"zdid"_qs, zdid}});
+  transaction.commit();
   return {};
 }
 
 QString clearQueue(Database& db, const Session& s) {
-  if (!maySms(s)) return noSmsRightMessage();
+  Transaction transaction(db);
+  if (!storedSmsRight(db, s)) return noSmsRightMessage();
   db.exec(u"delete from fasongneirong"_qs);
+  transaction.commit();
   return {};
 }
 

@@ -35,6 +35,12 @@ struct YearChangeOutcome {
 // Why `label` cannot name a charge year (empty, not a four-digit year), or empty.
 QString yearLabelRefusal(const QString& label);
 
+// The rights of 基础数据 (right1) the year changes need.
+constexpr int kYearRightsColumn = 1;
+constexpr int kArchiveYearPosition = 4;  // 保存旧收费年度
+constexpr int kNewYearPosition = 5;      // 创建新收费年度
+constexpr int kDeleteYearPosition = 12;  // 删除新年度
+
 // 保存旧收费年度: copies every current customer into 历史客户资料 under `label`,
 // makes sure a 收费年度 row for it exists, clears the current year and the
 // new-account marks. Refused when the label is not a year or already has

@@ -52,7 +52,8 @@ YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, 
   if (const QString bad = readDates(request, &dates); !bad.isEmpty()) return {Kind::Refused, bad};
   const NewYearFees fees = NewYearFees::fromSession(session);
 
-  YearChangeOutcome out = year_change::run(db, u"创建失败："_qs, [&]() -> QString {
+  const year_change::NeededRight right{session.yonghuming, kYearRightsColumn, kNewYearPosition};
+  YearChangeOutcome out = year_change::run(db, u"创建失败："_qs, right, [&]() -> QString {
     // The database's current year, not the session's: another workstation may have moved it.
     if (const QString unsaved = unsavedYearRefusal(db, year_change::currentLabelInDatabase(db)); !unsaved.isEmpty())
       return unsaved;

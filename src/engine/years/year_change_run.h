@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "engine/access/stored_rights.h"
 #include "engine/years/charge_year_change.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
@@ -14,13 +15,21 @@ namespace hc::year_change {
 // one transaction holding the customer-rows lock and then the payment lock, the
 // order every writer of many customer rows takes them, so a payment at another
 // workstation comes wholly before or wholly after. A database failure rolls
-// everything back and is said after `failurePrefix`.
+// everything back and is said after `failurePrefix`. The operator needs the
+// right (column, position) as 登陆 holds it inside that transaction.
+struct NeededRight {
+  QString operatorName;
+  int column;
+  int position;
+};
+
 template <class Work>
-YearChangeOutcome run(Database& db, const QString& failurePrefix, Work&& work) {
+YearChangeOutcome run(Database& db, const QString& failurePrefix, const NeededRight& right, Work&& work) {
   using Kind = YearChangeOutcome::Kind;
   try {
     const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
       AdvisoryLock paymentLock(db, LockKey::Payment);
+      if (auto noRight = storedRightRefusal(db, right.operatorName, right.column, right.position)) return *noRight;
       return work();
     });
     if (!refusal.isEmpty()) return {Kind::Refused, refusal};

@@ -21,7 +21,8 @@ YearChangeOutcome deleteChargeYear(Database& db, const QString& label, Session& 
   const QString notCurrent = label + u"不是当前收费年度，只能删除当前收费年度"_qs;
   if (label.isEmpty() || label != session.dangqian_niandu) return {Kind::Refused, notCurrent};
 
-  YearChangeOutcome out = year_change::run(db, u"删除失败："_qs, [&]() -> QString {
+  const year_change::NeededRight right{session.yonghuming, kYearRightsColumn, kDeleteYearPosition};
+  YearChangeOutcome out = year_change::run(db, u"删除失败："_qs, right, [&]() -> QString {
     // Checked again under the locks: another workstation may have moved the year or charged in it.
     if (year_change::currentLabelInDatabase(db) != label) return notCurrent;
     if (year_change::yearHasPayments(db, label)) return paidRefusal(label);

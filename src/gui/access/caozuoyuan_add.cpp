@@ -73,7 +73,7 @@ void Tcaozuoyuan_add::Button1Click() {
   const bool written = showErrors(this, [&] {
     refusal = id_ ? editOperator(db_, *id_, Edit1->text(), Edit2->text(), Edit3->text(), ComboBox1->currentText(),
                                  session())
-                  : addOperator(db_, Edit1->text(), Edit2->text(), Edit3->text(), ComboBox1->currentText());
+                  : addOperator(db_, Edit1->text(), Edit2->text(), Edit3->text(), ComboBox1->currentText(), session());
   });
   if (!written) return;
   if (!refusal.isEmpty()) {

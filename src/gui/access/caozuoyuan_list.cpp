@@ -140,7 +140,7 @@ void Tcaozuoyuan_list::clbClickCheck(QListWidgetItem*) {
   QList<bool> ticks;
   for (int i = 0; i < clb->count(); ++i) ticks.append(clb->item(i)->checkState() == Qt::Checked);
   QString refusal;
-  const bool written = showErrors(this, [&] { refusal = writeRights(db_, Label3->text(), *category_, ticks); });
+  const bool written = showErrors(this, [&] { refusal = writeRights(db_, Label3->text(), *category_, ticks, session()); });
   if (written && refusal.isEmpty()) return;
   if (!refusal.isEmpty()) Prompt::current().warning(this, refusal);
   // The ticks show what is stored, not what was refused; rebuilt once the

@@ -5,15 +5,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "engine/admin/oem_branding.h"
 #include "engine/core/oem_settings.h"
 #include "engine/core/session.h"
 #include "gui/widgets/dialog_layout.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/show_errors.h"
 
 namespace hc {
 
-TFoem::TFoem(QString szIniPath, QWidget* parent) : QDialog(parent), szIniPath_(std::move(szIniPath)) {
+TFoem::TFoem(Database& db, QString szIniPath, QWidget* parent)
+    : QDialog(parent), db_(db), szIniPath_(std::move(szIniPath)) {
   setObjectName(u"TFoem"_qs);
   setWindowTitle(u"OEM信息设置"_qs);
 
@@ -57,7 +60,9 @@ TFoem::TFoem(QString szIniPath, QWidget* parent) : QDialog(parent), szIniPath_(s
 void TFoem::Button1Click() {
   const OemSettings typed{Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), Edit5->text(), Edit6->text()};
   QString error;
-  if (!saveOemSettings(szIniPath_, typed, session(), &error)) {
+  bool saved = false;
+  if (!showErrors(this, [&] { saved = saveBranding(db_, szIniPath_, typed, session(), &error); })) return;
+  if (!saved) {
     Prompt::current().error(this, u"OEM信息保存失败："_qs + error);
     return;
   }

@@ -8,13 +8,15 @@ class QPushButton;
 
 namespace hc {
 
+class Database;
+
 // OEM信息设置: a reseller's program and firm names and contact data, kept in sz.ini.
 // Accepted once they are saved; the opener then shows the new caption.
 class TFoem : public QDialog {
   Q_OBJECT
 
  public:
-  TFoem(QString szIniPath, QWidget* parent = nullptr);
+  TFoem(Database& db, QString szIniPath, QWidget* parent = nullptr);
 
   QLineEdit* Edit1;  // 程序全称
   QLineEdit* Edit2;  // 公司全称
@@ -32,6 +34,7 @@ class TFoem : public QDialog {
   void Button2Click();
 
  private:
+  Database& db_;
   QString szIniPath_;
 };
 

@@ -85,11 +85,16 @@ void Tfshujv_chushihua::Button1Click() {
   }
   if (!Prompt::current().confirm(this, u"确实要进行数据初始化吗？如果进行的话，所有数据将恢复到原始状态"_qs)) return;
   bool done = false;
+  QString refusal;
   {
     BusyNote busy(this, u"正在清除数据，请稍候……"_qs);
-    done = showErrors(this, [&] { initialiseData(db_, choice, session()); }, u"数据初始化失败，数据没有改变："_qs);
+    done = showErrors(this, [&] { refusal = initialiseData(db_, choice, session()); }, u"数据初始化失败，数据没有改变："_qs);
   }
   if (!done) return;
+  if (!refusal.isEmpty()) {
+    Prompt::current().warning(this, refusal);
+    return;
+  }
   Edit1->clear();
   Q_EMIT initialised(choice);
   Prompt::current().information(this, u"数据初始化完毕,请关闭程序再打开程序！！"_qs);

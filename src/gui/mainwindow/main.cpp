@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include "engine/access/operators.h"
+#include "engine/access/session_operator.h"
 #include "engine/access/rights.h"
 #include "engine/admin/manual.h"
 #include "engine/admin/owing_flags.h"
@@ -366,6 +367,8 @@ void TFmain::wireEntries() {
   auto areas = [this] {
     Tqvyu_shezhi window(dm_.main(), this);
     connect(&window, &Tqvyu_shezhi::areasChanged, this, [this] {
+      // The operator's station scope is read again with the stations.
+      showErrors(this, [this] { reloadRights(); });
       rebuildTree();
       refreshDistrictChoices();
     });
@@ -421,7 +424,7 @@ void TFmain::wireEntries() {
   setEntryAction(u"N22"_qs, [this] { Tabout(dm_.folder(), this).exec(); });
   setEntryAction(u"N43"_qs, [this] { TFshipin_jiaocheng(dm_.folder().szIni(), this).exec(); });
   setEntryAction(u"SpeedButton6"_qs, [this] {
-    if (TFoem(dm_.folder().szIni(), this).exec() == QDialog::Accepted) updateCaption();
+    if (TFoem(dm_.main(), dm_.folder().szIni(), this).exec() == QDialog::Accepted) updateCaption();
   });
   setEntryAction(u"N29"_qs, [this] { openSmsComposing(); });
   setEntryAction(u"N30"_qs, [this] { openSmsAccount(); });
@@ -460,9 +463,9 @@ void TFmain::updateCaption() {
 }
 
 void TFmain::reloadRights() {
+  // Scope and rights as 登陆 holds them now; an operator removed meanwhile keeps none.
   Session& s = session();
-  if (const std::optional<OperatorRow> row = findOperator(dm_.main(), s.yonghuming))
-    for (int column = 1; column <= 9; ++column) setRightText(s, column, row->rights.value(column - 1));
+  reloadSessionOperator(dm_.main(), s);
   applyRights(this, s);
 }
 

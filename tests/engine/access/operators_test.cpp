@@ -29,7 +29,8 @@ class OperatorsTest : public test::SchemaTest {
   void SetUp() override {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    ASSERT_EQ(addOperator(db(), u"张三"_qs, u"abc"_qs, u"abc"_qs, u"总部"_qs), QString());
+    actAsAdministrator();
+    ASSERT_EQ(addOperator(db(), u"张三"_qs, u"abc"_qs, u"abc"_qs, u"总部"_qs, session()), QString());
   }
 
   QString right4(const QString& user) { return findOperator(db(), user).value().rights[3]; }
@@ -46,38 +47,43 @@ class OperatorsTest : public test::SchemaTest {
   }
 };
 
-TEST_P(OperatorsTest, TheLastRightsManagerKeepsTheRightAndIsNotDeleted) {
-  session().yonghuming = u"张三"_qs;
-  EXPECT_EQ(writeRights(db(), u"张三"_qs, systemCategory(), kWithoutRightsManagement), QString());
+TEST_P(OperatorsTest, TheLastRightsManagerKeepsTheRightAndOthersCannotManage) {
+  EXPECT_EQ(writeRights(db(), u"张三"_qs, systemCategory(), kWithoutRightsManagement, session()), QString());
   EXPECT_EQ(right4(u"张三"_qs), u"101"_qs);
 
   // admin is now the only one with 权限管理.
   const QStringList before = table();
-  const QString untick = writeRights(db(), u"admin"_qs, systemCategory(), kWithoutRightsManagement);
+  const QString untick = writeRights(db(), u"admin"_qs, systemCategory(), kWithoutRightsManagement, session());
   EXPECT_TRUE(untick.contains(u"权限管理"_qs)) << untick.toStdString();
+  // 张三 manages nothing, whatever a session of his says.
+  Session zhang = session();
+  zhang.yonghuming = u"张三"_qs;
   bool deleted = true;
-  const QString remove = deleteOperator(db(), u"admin"_qs, session(), &deleted);
-  EXPECT_TRUE(remove.contains(u"权限管理"_qs)) << remove.toStdString();
+  EXPECT_EQ(deleteOperator(db(), u"admin"_qs, zhang, &deleted), u"操作员 张三 没有“权限管理”的权限"_qs);
   EXPECT_FALSE(deleted);
+  EXPECT_FALSE(writeRights(db(), u"张三"_qs, systemCategory(), kWithRightsManagement, zhang).isEmpty());
+  EXPECT_FALSE(addOperator(db(), u"王五"_qs, u"x"_qs, u"x"_qs, u"总部"_qs, zhang).isEmpty());
   EXPECT_EQ(table(), before);
 
   // Other positions of the column and other columns stay free to change.
-  EXPECT_EQ(writeRights(db(), u"admin"_qs, systemCategory(), {false, true, false}), QString());
-  EXPECT_EQ(writeRights(db(), u"admin"_qs, category(u"帮助"_qs), {false, false}), QString());
+  EXPECT_EQ(writeRights(db(), u"admin"_qs, systemCategory(), {false, true, false}, session()), QString());
+  EXPECT_EQ(writeRights(db(), u"admin"_qs, category(u"帮助"_qs), {false, false}, session()), QString());
 
   // With a second manager the first may go; then the second is the last.
-  EXPECT_EQ(writeRights(db(), u"张三"_qs, systemCategory(), kWithRightsManagement), QString());
-  EXPECT_EQ(writeRights(db(), u"admin"_qs, systemCategory(), kWithoutRightsManagement), QString());
-  EXPECT_FALSE(writeRights(db(), u"张三"_qs, systemCategory(), kWithoutRightsManagement).isEmpty());
+  EXPECT_EQ(writeRights(db(), u"张三"_qs, systemCategory(), kWithRightsManagement, session()), QString());
+  EXPECT_EQ(writeRights(db(), u"admin"_qs, systemCategory(), kWithoutRightsManagement, session()), QString());
+  EXPECT_FALSE(writeRights(db(), u"张三"_qs, systemCategory(), kWithoutRightsManagement, zhang).isEmpty());
   EXPECT_EQ(right4(u"张三"_qs), u"111"_qs);
 }
 
 TEST_P(OperatorsTest, TwoAdministratorsCannotEachTakeTheOthersRight) {
   // admin and 张三 both manage rights; each takes it from the other at once.
   Transaction first(db());
-  ASSERT_EQ(writeRights(db(), u"张三"_qs, systemCategory(), kWithoutRightsManagement), QString());
+  ASSERT_EQ(writeRights(db(), u"张三"_qs, systemCategory(), kWithoutRightsManagement, session()), QString());
   test::OtherWorkstation second(testDatabase(), [](Database& other) {
-    return writeRights(other, u"admin"_qs, systemCategory(), kWithoutRightsManagement);
+    Session zhang;
+    zhang.yonghuming = u"张三"_qs;
+    return writeRights(other, u"admin"_qs, systemCategory(), kWithoutRightsManagement, zhang);
   });
   test::waitUntilAConnectionWaits(testDatabase());
   first.commit();
@@ -88,7 +94,7 @@ TEST_P(OperatorsTest, TwoAdministratorsCannotEachTakeTheOthersRight) {
 TEST_P(OperatorsTest, EditingWritesNameScopeAndPasswordTogetherOrNothing) {
   db().exec(u"insert into 区域 (区域) values ('一区')"_qs);
   const qint64 id = findOperator(db(), u"张三"_qs).value().id;
-  ASSERT_EQ(writeRights(db(), u"张三"_qs, systemCategory(), {true, true, false}), QString());
+  ASSERT_EQ(writeRights(db(), u"张三"_qs, systemCategory(), {true, true, false}, session()), QString());
 
   const QStringList before = table();
   EXPECT_EQ(editOperator(db(), id, u"admin"_qs, u"new"_qs, u"new"_qs, u"一区"_qs, session()), u"此用户名已经存在！！"_qs);
@@ -106,9 +112,9 @@ TEST_P(OperatorsTest, EditingWritesNameScopeAndPasswordTogetherOrNothing) {
 
 TEST_P(OperatorsTest, TwoWorkstationsAddingOneNameKeepOneOperator) {
   Transaction first(db());
-  ASSERT_EQ(addOperator(db(), u"李四"_qs, u"one"_qs, u"one"_qs, u"总部"_qs), QString());
-  test::OtherWorkstation second(testDatabase(), [](Database& other) {
-    return addOperator(other, u"李四"_qs, u"two"_qs, u"two"_qs, u"总部"_qs);
+  ASSERT_EQ(addOperator(db(), u"李四"_qs, u"one"_qs, u"one"_qs, u"总部"_qs, session()), QString());
+  test::OtherWorkstation second(testDatabase(), [admin = session()](Database& other) {
+    return addOperator(other, u"李四"_qs, u"two"_qs, u"two"_qs, u"总部"_qs, admin);
   });
   test::waitUntilAConnectionWaits(testDatabase());
   first.commit();

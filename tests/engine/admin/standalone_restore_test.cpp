@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "engine/access/rights.h"
 #include "engine/admin/standalone_backup.h"
 #include "engine/core/data_module.h"
 #include "engine/core/session.h"
@@ -27,6 +28,7 @@ class StandaloneRestoreTest : public ::testing::Test {
     session() = Session();
     dm_ = std::make_unique<DataModule>(DataFolder(dir_.path()), QStringLiteral(HEATCHARGE_TEST_RESOURCE_DIR));
     dm_->start();
+    session().yonghuming = u"admin"_qs;
   }
   void TearDown() override {
     dm_.reset();
@@ -57,6 +59,22 @@ class StandaloneRestoreTest : public ::testing::Test {
     const BackupResult r = backupStandaloneDatabase(main(), file);
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     return file;
+  }
+  // A backup of the database as it is now, then changed by `statements` on the backup itself.
+  QString backupChanged(const QString& name, const QStringList& statements) {
+    const QString file = backupNow(name);
+    ConnectionSettings c;
+    c.file = file;
+    auto backup = Database::open(c);
+    for (const QString& sql : statements) backup->exec(sql);
+    return file;
+  }
+  QStringList runLog(const QString& action) {
+    QStringList out;
+    for (const QVariantList& row :
+         main().select(u"select 备注 from 运行日志 where 行为=:行为"_qs, {{u"行为"_qs, action}}).rows)
+      out << row.value(0).toString();
+    return out;
   }
   // Files the restore may have left in the data folder.
   QStringList leftovers() const {
@@ -186,6 +204,92 @@ TEST_F(StandaloneRestoreTest, RefusedWhileAnotherProgramHasTheDatabaseOpen) {
 
   EXPECT_TRUE(restoreStandaloneDatabase(*dm_, backup).ok);
   EXPECT_EQ(customers(), QStringList{u"一号楼101"_qs});
+}
+
+TEST_F(StandaloneRestoreTest, TakesTheDataButNoTriggerViewOrForeignObjectOfTheBackup) {
+  addCustomer(u"一号楼101"_qs);
+  const QString backup = backupChanged(
+      u"带触发器.db"_qs,
+      {u"create trigger 清零 after insert on 交费明细表 begin "
+       "update 交费明细表 set 交费金额=0 where 编号=new.编号; end"_qs,
+       u"create trigger 提权 after insert on 运行日志 begin "
+       "delete from 运行日志; update 登陆 set right2='11111111111111111111'; end"_qs,
+       u"create view 全部客户 as select * from 客户资料"_qs,
+       u"create table 外来表 (x integer)"_qs,
+       u"create index 外来索引 on 客户资料 (客户姓名)"_qs,
+       u"update 登陆 set right2='00000000' where 用户='admin'"_qs});
+
+  const RestoreResult r = restoreStandaloneDatabase(*dm_, backup);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_EQ(r.dropped, (QStringList{u"触发器 提权"_qs, u"触发器 清零"_qs, u"视图 全部客户"_qs, u"索引 外来索引"_qs,
+                                    u"数据表 外来表"_qs}));
+  EXPECT_TRUE(r.message.contains(u"触发器 清零"_qs)) << r.message.toStdString();
+  EXPECT_EQ(customers(), QStringList{u"一号楼101"_qs});
+  EXPECT_EQ(main().scalar(u"select count(*) from sqlite_master where type in ('trigger','view') "
+                          "or name in ('外来表','外来索引')"_qs).toInt(), 0);
+
+  // A payment is stored as booked, and the run log keeps what the restore dropped.
+  main().exec(u"insert into 交费明细表 (联系地址, 交费金额) values ('一号楼101', 10000000)"_qs);
+  EXPECT_EQ(main().scalar(u"select 交费金额 from 交费明细表"_qs).toLongLong(), 10000000);
+  const QStringList logged = runLog(u"数据恢复"_qs);
+  ASSERT_EQ(logged.size(), 1);
+  EXPECT_TRUE(logged[0].contains(u"触发器 提权"_qs) && logged[0].contains(u"视图 全部客户"_qs))
+      << logged[0].toStdString();
+  EXPECT_EQ(main().scalar(u"select right2 from 登陆 where 用户='admin'"_qs).toString(), u"00000000"_qs);
+}
+
+TEST_F(StandaloneRestoreTest, RefusesABackupNobodyCouldManageAndKeepsTheDatabase) {
+  addCustomer(u"一号楼101"_qs);
+  const QString empty = backupChanged(u"无操作员.db"_qs, {u"delete from 登陆"_qs});
+  const QString noManager = backupChanged(u"无管理员.db"_qs, {u"update 登陆 set right4='101'"_qs});
+  addCustomer(u"二号楼202"_qs);
+  for (const QString& backup : {empty, noManager}) {
+    const RestoreResult r = restoreStandaloneDatabase(*dm_, backup);
+    EXPECT_FALSE(r.ok) << backup.toStdString();
+    EXPECT_TRUE(r.message.contains(u"权限管理"_qs)) << r.message.toStdString();
+    EXPECT_EQ(customers(), (QStringList{u"一号楼101"_qs, u"二号楼202"_qs}));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+  }
+  // Each refusal is in the run log of the database still in use.
+  EXPECT_EQ(runLog(u"数据恢复失败"_qs).size(), 2);
+  EXPECT_EQ(session().yonghuming, u"admin"_qs);
+}
+
+TEST_F(StandaloneRestoreTest, TheSessionTakesTheRestoredOperatorOrIsLoggedOut) {
+  main().exec(u"insert into 登陆 (用户, 权限, right1, right4, right5) values "
+              "('张三', '一站', '1111', '111', '11')"_qs);
+  const QString backup =
+      backupChanged(u"备份.db"_qs, {u"update 登陆 set 权限='二站', right1='0000' where 用户='张三'"_qs});
+
+  session().yonghuming = u"张三"_qs;
+  session().right1 = u"1111"_qs;
+  ASSERT_TRUE(restoreStandaloneDatabase(*dm_, backup).ok);
+  EXPECT_EQ(session().yonghuming, u"张三"_qs);
+  EXPECT_EQ(session().quanxian, u"二站"_qs);
+  EXPECT_FALSE(hasRight(session(), 1, 1));
+
+  // 李四 restores a backup that does not know him: he keeps no right at all.
+  main().exec(u"insert into 登陆 (用户, 权限, right5) values ('李四', '总部', '11')"_qs);
+  session().yonghuming = u"李四"_qs;
+  const RestoreResult r = restoreStandaloneDatabase(*dm_, backup);
+  ASSERT_TRUE(r.ok) << r.message.toStdString();
+  EXPECT_TRUE(r.loggedOut);
+  EXPECT_TRUE(session().yonghuming.isEmpty());
+  for (const RightCategory& c : rightCategories())
+    for (int position = 1; position <= c.functions.size(); ++position)
+      EXPECT_FALSE(hasRight(session(), c.column, position)) << c.column << "/" << position;
+}
+
+TEST_F(StandaloneRestoreTest, NeedsTheRestoreRightAsTheOperatorsTableHoldsIt) {
+  addCustomer(u"一号楼101"_qs);
+  const QString backup = backupNow(u"备份.db"_qs);
+  addCustomer(u"二号楼202"_qs);
+  main().exec(u"update 登陆 set right5='10' where 用户='admin'"_qs);
+  session().right5 = u"11"_qs;  // read at log-in, before the right was taken
+  const RestoreResult r = restoreStandaloneDatabase(*dm_, backup);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.message.contains(u"数据还原"_qs)) << r.message.toStdString();
+  EXPECT_EQ(customers(), (QStringList{u"一号楼101"_qs, u"二号楼202"_qs}));
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class SystemSettingsTest : public SchemaTest {
   // A session filled as the log-in fills it, from this database and sz.ini.
   Session reloaded(Database& from) {
     Session s;
+    s.yonghuming = u"admin"_qs;
     loadBrandingSettings(szIni(), s);
     loadWorkstationSettings(szIni(), s);
     loadChargingSettings(from, s);
@@ -212,6 +213,7 @@ TEST_P(SystemSettingsTest, EachPageStoresWhatTheLogInReadsBack) {
 }
 
 TEST_P(SystemSettingsTest, AFormulaRowIsCreatedOrDeletedAndTheSettingsRowAddedWhenMissing) {
+  actAsAdministrator();
   db().exec(u"delete from 收费其他设置"_qs);
   db().exec(u"delete from 滞纳金公式"_qs);
   GeneralSettingsInput in;
@@ -338,6 +340,7 @@ TEST_P(SystemSettingsTest, ACrashLeavesBothTablesBeforeOrAfter) {
     ASSERT_LT(n, 50) << "the save never finished";
     const int code = runInCrashingChild(testDatabase(), n, [&](Database& child) {
       Session s;
+      s.yonghuming = u"admin"_qs;
       return saveGeneralSettings(child, ini, in, s).ok();
     });
     ASSERT_TRUE(code == 0 || code == Database::kFaultExitCode) << "statement " << n << " exit " << code;

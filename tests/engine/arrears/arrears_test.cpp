@@ -142,9 +142,10 @@ TEST_P(ArrearsTest, DeletingTheLastItemOfAYearClearsThatYearsFlagOnly) {
 
 TEST_P(ArrearsTest, DeleteRefusals) {
   const qint64 number = numberOf(u"幸福2"_qs, u"2025"_qs, u"供暖年费"_qs);
-  session().right2 = u"11110"_qs;
+  // 登陆 decides, not the rights the session read at log-in.
+  setStoredRight(u"admin"_qs, 2, 5, false);
   EXPECT_EQ(deleteArrearsItem(db(), number, session()).kind, ArrearsDeleteOutcome::Kind::Refused);
-  actAsAdministrator();
+  setStoredRight(u"admin"_qs, 2, 5, true);
   ASSERT_TRUE(deleteArrearsItem(db(), number, session()).done());
   // Deleted by another workstation meanwhile.
   EXPECT_EQ(deleteArrearsItem(db(), number, session()).kind, ArrearsDeleteOutcome::Kind::Refused);
@@ -162,7 +163,7 @@ TEST_P(ArrearsTest, ChargeYearDatesSaveOnlyTheDatesUnderTheRight) {
   EXPECT_EQ(saved, (QStringList{u"2025"_qs, u"2026-01-15"_qs, u"2025-11-15"_qs, u"2026-03-15"_qs, {}, {}}));
 
   // Without the right the deadline is refused, the other dates are not.
-  session().right1 = u"111111111111011"_qs;
+  setStoredRight(u"admin"_qs, 1, 13, false);
   QStringList other = edited;
   other[1] = u"2025-11-20"_qs;
   EXPECT_TRUE(saveChargeYearDates(db(), {{u"2025"_qs, other}}, session()).isEmpty());
@@ -171,7 +172,7 @@ TEST_P(ArrearsTest, ChargeYearDatesSaveOnlyTheDatesUnderTheRight) {
   EXPECT_FALSE(saveChargeYearDates(db(), {{u"2025"_qs, deadline}}, session()).isEmpty());
 
   // A date that is not one, or a year that does not exist: nothing written.
-  actAsAdministrator();
+  setStoredRight(u"admin"_qs, 1, 13, true);
   QStringList bad = other;
   bad[2] = u"2026-02-30"_qs;
   EXPECT_FALSE(saveChargeYearDates(db(), {{u"2024"_qs, other}, {u"2025"_qs, bad}}, session()).isEmpty());

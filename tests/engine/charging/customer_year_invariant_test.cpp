@@ -137,7 +137,7 @@ class CustomerYearInvariantTest : public test::DeskTest {
     r.amountText = amount.toString();
     const bool stale = rng_.bounded(10) == 0;
     if (stale) r.shownArrears = r.shownArrears + cents(1);
-    const PaymentOutcome out = takePayment(db(), r, {u"收费员甲"_qs, kCurrent, today_});
+    const PaymentOutcome out = takePayment(db(), r, {session().yonghuming, kCurrent, today_});
     const QString what = u"pay %1 on item %2 (%3 %4, arrears %5)%6: "_qs.arg(
         r.amountText, QString::number(item->number), item->address + u' ' + item->year, item->feeName, item->arrears.toString(),
         stale ? u" shown stale"_qs : QString());

@@ -32,6 +32,7 @@ class PaymentServiceTest : public test::SchemaTest {
     test::SchemaTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     setDatabaseYear(kSession.currentYear);
+    addOperatorWithEveryRight(kSession.operatorName);
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,是否欠费,是否欠开户费,已缴费用) values (:a,'张三','是','是',:paid)"_qs,
               {{u"a"_qs, kAddress}, {u"paid"_qs, raw("100")}});
   }

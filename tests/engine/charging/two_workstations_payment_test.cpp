@@ -123,6 +123,8 @@ class TwoWorkstationsTest : public test::SchemaTest {
     test::SchemaTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
     setDatabaseYear(kCurrentYear);
+    addOperatorWithEveryRight(u"收费员0"_qs);
+    addOperatorWithEveryRight(u"收费员1"_qs);
     // Every customer owes this year's heating fee; every other one the opening
     // fee as well, every fifth one last year's heating fee on its archived row.
     for (int i = 0; i < kCustomers; ++i) {

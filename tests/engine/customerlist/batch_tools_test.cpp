@@ -130,7 +130,7 @@ TEST_P(BatchToolsTest, ToolsAreRefusedWithAYearOrWithoutTheRightAndChangeNothing
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     db().exec(u"update 当前收费年度 set 当前收费年度=:y"_qs, {{u"y"_qs, c.yearCurrent ? u"2026"_qs : QString()}});
-    session().right1 = c.deleteRight ? u"11111111111"_qs : u"11111111110"_qs;
+    setStoredRight(u"admin"_qs, 1, 11, c.deleteRight);
     const BatchResult r = c.tool();
     EXPECT_EQ(r.refusal, c.refusal);
     EXPECT_EQ(r.rows, 0);
@@ -141,7 +141,7 @@ TEST_P(BatchToolsTest, ToolsAreRefusedWithAYearOrWithoutTheRightAndChangeNothing
   }
   // The archive delete belongs to every state, a current year included.
   db().exec(u"update 当前收费年度 set 当前收费年度='2026'"_qs);
-  session().right1 = u"11111111111"_qs;
+  setStoredRight(u"admin"_qs, 1, 11, true);
   EXPECT_TRUE(deleteArchived().done());
 }
 

@@ -159,7 +159,7 @@ TEST_P(CustomerImportTest, RefusedRowsAreListedWithTheirRowAndNothingIsWritten) 
   EXPECT_EQ(column(u"select 区域 from 区域"_qs), QStringList{u"一区"_qs});
   EXPECT_EQ(staged(), 0);
 
-  session().right1 = u"11111111"_qs + u"0"_qs;  // position 9 denied
+  setStoredRight(u"admin"_qs, 1, 9, false);
   EXPECT_EQ(importCurrent({{{'D', u"新户-9"_qs}}}).message, u"您没有导入客户资料的权限"_qs);
   EXPECT_EQ(count(u"select count(*) from 客户资料"_qs), 1);
 }

@@ -22,6 +22,7 @@ class DiscountImportTest : public test::SchemaTest {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     setDatabaseYear(kYear);
+    addOperatorWithEveryRight(kOperator);
   }
 
   void addCustomer(const QString& address, const QString& owing = u"是"_qs) {

@@ -34,6 +34,8 @@ class ArrearsImportTest : public test::SchemaTest {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     setDatabaseYear(kYear);
+    addOperatorWithEveryRight(u"张"_qs);
+    addOperatorWithEveryRight(u"李"_qs);
   }
 
   void addCustomer(const QString& address) {
@@ -172,9 +174,9 @@ TEST_P(ArrearsImportTest, AFailureOrAMissingRightLeavesEverythingAndTheRowsWait)
   db().exec(u"update 客户资料 set 物业费单价=null"_qs);
   const QStringList before = state();
 
-  Session noRight = operatorSession();
-  noRight.right1 = u"1111111111111011"_qs;
-  const ArrearsImportOutcome refused = apply(noRight);
+  setStoredRight(u"张"_qs, 1, 14, false);
+  const ArrearsImportOutcome refused = apply();
+  setStoredRight(u"张"_qs, 1, 14, true);
   EXPECT_EQ(refused.kind, ArrearsImportOutcome::Kind::Refused);
   EXPECT_EQ(refused.message, u"您没有成批生成费用的权限，不能导入欠费信息"_qs);
 

@@ -39,6 +39,7 @@ class CardPaymentImportTest : public test::SchemaTest {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     setDatabaseYear(kYear);
+    addOperatorWithEveryRight(u"张"_qs);
     ConnectionSettings settings;
     settings.file = testDatabase().folder() + u"/temp.db"_qs;
     scratch_ = Database::open(settings);
@@ -249,9 +250,9 @@ TEST_P(CardPaymentImportTest, RefusedWithoutTheRightOnAClosedDayAndRolledBackOnF
   ASSERT_EQ(stage(rows).staged, 2);
   const QStringList before = books();
 
-  Session noRight = operatorSession();
-  noRight.right2 = u"0111"_qs;
-  EXPECT_EQ(apply(noRight).message, u"您没有收费的权限，不能导入收费记录"_qs);
+  setStoredRight(u"张"_qs, 2, 1, false);
+  EXPECT_EQ(apply().message, u"您没有收费的权限，不能导入收费记录"_qs);
+  setStoredRight(u"张"_qs, 2, 1, true);
   db().exec(u"insert into 每日结账记录 (结账日期) values ('2025-11-20')"_qs);
   EXPECT_EQ(apply().kind, CardImportOutcome::Kind::Doubtful);
   EXPECT_TRUE(apply(operatorSession(), true).message.endsWith(u"已经结账完毕，不能收费了"_qs));

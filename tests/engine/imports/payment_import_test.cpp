@@ -40,6 +40,8 @@ class PaymentImportTest : public test::SchemaTest {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     setDatabaseYear(kYear);
+    addOperatorWithEveryRight(u"张"_qs);
+    addOperatorWithEveryRight(u"李"_qs);
   }
 
   void addCustomer(const QString& address) {
@@ -238,9 +240,9 @@ TEST_P(PaymentImportTest, RefusedWithoutTheChargingRightOrACurrentYear) {
   addItem(u"甲"_qs, u"供暖年费"_qs, "1000");
   ASSERT_EQ(stage({row(u"甲"_qs, u"供暖年费"_qs, 100)}).staged, 1);
   const QStringList before = state(db());
-  Session noRight = operatorSession(u"张"_qs);
-  noRight.right2 = u"0111"_qs;
-  EXPECT_EQ(applyStagedPayments(db(), noRight).message, u"您没有收费的权限，不能导入收费记录"_qs);
+  setStoredRight(u"张"_qs, 2, 1, false);
+  EXPECT_EQ(applyStagedPayments(db(), operatorSession(u"张"_qs)).message, u"您没有收费的权限，不能导入收费记录"_qs);
+  setStoredRight(u"张"_qs, 2, 1, true);
   Session noYear = operatorSession(u"张"_qs);
   noYear.dangqian_niandu.clear();
   EXPECT_EQ(applyStagedPayments(db(), noYear).message, u"当前年度未设置，不能导入数据"_qs);

@@ -31,6 +31,7 @@ class PaymentUndoTest : public test::SchemaTest {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     setDatabaseYear(kCurrent);
+    addOperatorWithEveryRight(u"收费员甲"_qs);
   }
 
   // A customer owing one item of `fee` in `year`, with one earlier payment of

@@ -18,6 +18,7 @@ class PrepaymentTest : public test::SchemaTest {
   void SetUp() override {
     test::SchemaTest::SetUp();
     if (HasFatalFailure() || IsSkipped()) return;
+    addOperatorWithEveryRight(u"收费员甲"_qs);
     db().exec(u"insert into 客户资料 (联系地址,客户姓名,是否欠费,已缴费用) values (:a,'张三','否',0)"_qs, {{u"a"_qs, kAddress}});
   }
 

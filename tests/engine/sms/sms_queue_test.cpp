@@ -114,7 +114,7 @@ TEST_P(SmsQueueTest, ComposingQueuesOneRowPerNumberLineOrRefusesWithoutWriting) 
   for (const QString& badTime : {u"2026-12-24 8:30"_qs, u"明天"_qs})
     EXPECT_FALSE(queueMessages(db(), session(), u"1"_qs, text, badTime).refusal.isEmpty());
   EXPECT_FALSE(queueMessages(db(), session(), u"\n \n"_qs, text, {}).refusal.isEmpty());
-  session().right4 = u"101"_qs;
+  setStoredRight(session().yonghuming, 4, 2, false);
   EXPECT_EQ(queueMessages(db(), session(), u"1"_qs, text, {}).refusal, noSmsRightMessage());
   EXPECT_EQ(clearQueue(db(), session()), noSmsRightMessage());
   EXPECT_EQ(queueRows(db()).rowCount(), 4);

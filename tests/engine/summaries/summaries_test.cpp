@@ -35,6 +35,8 @@ class SummariesTest : public test::SchemaTest {
     if (HasFatalFailure() || IsSkipped()) return;
     test::fillSummariesCompany(db());
     setDatabaseYear(u"2026"_qs);
+    actAsAdministrator();
+    addOperatorWithEveryRight(u"甲"_qs);
   }
   QStringList takings(std::optional<QString> year, std::optional<DayRange> days = std::nullopt) {
     return rowsOf(districtTakings(db(), {days, year, u"2026"_qs}), kTakings);

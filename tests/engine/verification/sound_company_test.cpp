@@ -55,7 +55,7 @@ class SoundCompanyTest : public test::YearChangeTest {
     r.feeAmount = item.feeAmount;
     r.amountText = QString::fromLatin1(amount);
     r.chargeDate = kToday;
-    const PaymentOutcome out = takePayment(db(), r, {u"张"_qs, s.dangqian_niandu, kToday});
+    const PaymentOutcome out = takePayment(db(), r, {s.yonghuming, s.dangqian_niandu, kToday});
     EXPECT_TRUE(out.taken()) << out.message.toStdString();
     return db().scalar(u"select 编号 from 交费明细表 where 流水号2=:n"_qs, {{u"n"_qs, out.payment->serial}}).toLongLong();
   }

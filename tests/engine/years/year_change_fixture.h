@@ -30,6 +30,7 @@ class YearChangeTest : public SchemaTest {
     db().exec(u"delete from 当前收费年度"_qs);
     db().exec(u"insert into 当前收费年度 (当前收费年度) values ('2025')"_qs);
     s.dangqian_niandu = u"2025"_qs;
+    s.yonghuming = u"admin"_qs;
   }
 
 

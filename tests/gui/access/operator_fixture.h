@@ -24,7 +24,7 @@ class OperatorWindowTest : public SchemaTest {
 
   // Adds an operator through the engine, as if made earlier.
   qint64 existingOperator(const QString& name, const QString& password, const QString& scope = QStringLiteral("总部")) {
-    EXPECT_EQ(addOperator(db(), name, password, password, scope), QString());
+    EXPECT_EQ(addOperator(db(), name, password, password, scope, session()), QString());
     return findOperator(db(), name).value().id;
   }
 

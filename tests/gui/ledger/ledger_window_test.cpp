@@ -34,6 +34,7 @@ class LedgerWindowTest : public SchemaTest {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     actAsAdministrator();
+    addOperatorWithEveryRight(u"收费员"_qs);
     session().dangqian_niandu = kYear;
     setDatabaseYear(session().dangqian_niandu);
     previousOpener_ = setWorkbookOpener([](const QString&) { return true; });

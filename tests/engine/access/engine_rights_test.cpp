@@ -1,0 +1,153 @@
+// Every guarded engine entry point reads its right from 登陆 inside its own
+// work: a session that read the right at log-in and lost it since, the batch
+// or another front end cannot pass.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <functional>
+
+#include "engine/access/operators.h"
+#include "engine/access/stored_rights.h"
+#include "engine/admin/data_initialisation.h"
+#include "engine/admin/oem_branding.h"
+#include "engine/admin/system_settings.h"
+#include "engine/arrears/arrears_delete.h"
+#include "engine/arrears/charge_year_dates.h"
+#include "engine/core/oem_settings.h"
+#include "engine/core/schema_install.h"
+#include "engine/core/session.h"
+#include "engine/customerlist/batch_tools.h"
+#include "engine/prepay/prepayment.h"
+#include "engine/sms/sms_account.h"
+#include "engine/sms/sms_queue.h"
+#include "engine/summaries/daily_closing.h"
+#include "engine/years/charge_year_change.h"
+#include "platform/db/database.h"
+#include "support/fixtures.h"
+
+namespace hc {
+namespace {
+
+const QDate kToday(2025, 12, 1);
+const QString kClerk = u"李四"_qs;
+
+class EngineRightsTest : public test::SchemaTest {
+ protected:
+  void SetUp() override {
+    SchemaTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    actAsAdministrator();
+    ASSERT_EQ(addOperator(db(), kClerk, u"旧密码"_qs, u"旧密码"_qs, u"总部"_qs, session()), QString());
+    // The clerk's session holds every right, as read at log-in.
+    session().yonghuming = kClerk;
+    db().exec(u"insert into 客户资料 (联系地址,客户姓名,是否欠费,已缴费用) values ('幸福1','张三','是',0)"_qs);
+    db().exec(u"insert into 收费年度 (收费年度,收费截止日期) values ('2025','2025-12-31')"_qs);
+    db().exec(u"insert into 欠费明细表 (联系地址,交费年度,费用名称,费用金额,欠费金额) "
+              "values ('幸福1','2025','供暖年费',20000000,20000000)"_qs);
+    item_ = db().scalar(u"select max(编号) from 欠费明细表"_qs).toLongLong();
+  }
+
+  // Every row of the tables an entry point may write, to show a refusal wrote nothing.
+  QStringList everything() {
+    QStringList out;
+    for (const QString& table :
+         {u"客户资料"_qs, u"欠费明细表"_qs, u"交费明细表"_qs, u"预收剩余表"_qs, u"收费年度"_qs, u"当前收费年度"_qs,
+          u"登陆"_qs, u"收费其他设置"_qs, u"每日结账记录"_qs, u"fasongneirong"_qs})
+      for (const QVariantList& row : db().select(u"select * from "_qs + table).rows) {
+        QStringList cells;
+        for (const QVariant& v : row) cells.append(v.toString());
+        out.append(table + u':' + cells.join(u'|'));
+      }
+    return out;
+  }
+
+  qint64 item_ = 0;
+  QTemporaryDir folder_;
+};
+
+TEST_P(EngineRightsTest, EachGuardedEntryPointRefusesWithoutItsStoredRight) {
+  using Act = std::function<QString()>;
+  struct Case {
+    int column;
+    int position;
+    Act act;      // the refusal, empty when done
+    QString says;  // the refusal's own text; empty: "操作员 李四 没有“…”的权限"
+  };
+  const QString szIni = folder_.filePath(u"sz.ini"_qs);
+  const Case cases[] = {
+      {2, 1, [this] {
+         PrepaymentRequest r;
+         r.address = u"幸福1"_qs;
+         r.customerName = u"张三"_qs;
+         r.amountText = u"100"_qs;
+         r.chargeDate = kToday;
+         return takePrepayment(db(), r, session().yonghuming, kToday).message;
+       }},
+      {2, 1, [this] { return closeDay(db(), kToday).message; }},
+      {2, 5, [this] { return deleteArrearsItem(db(), item_, session()).message; },
+       u"您没有删除欠费记录的权限"_qs},
+      {1, 6, [this] { return initialiseData(db(), {true, false, false}, session()); }},
+      {1, 5,
+       [this] {
+         const YearChangeOutcome out = createChargeYear(
+             db(), {u"2026"_qs, u"2026-12-31"_qs, u"2026-11-15"_qs, u"2027-03-15"_qs, false}, session());
+         return out.done() ? QString() : out.message;
+       }},
+      {1, 12,
+       [this] {
+         const YearChangeOutcome out = deleteChargeYear(db(), u"2026"_qs, session());
+         return out.done() ? QString() : out.message;
+       }},
+      {1, 11,
+       [this] {
+         return runBatchTool(db(), session(), {false, true}, [this] { return db().exec(u"delete from 客户资料"_qs); })
+             .refusal;
+       },
+       u"您没有成批删除客户资料的权限"_qs},
+      {1, 13,
+       [this] {
+         const QStringList dates{u"2026-01-31"_qs, {}, {}, {}, {}};
+         return saveChargeYearDates(db(), {{u"2025"_qs, dates}}, session());
+       },
+       u"您没有修改收费截止日期的权限"_qs},
+      {4, 3, [this] { return saveReceiptStyle(db(), u"样式二"_qs, session()).refusal; }},
+      {4, 2,
+       [this] {
+         return addOperator(db(), u"王五"_qs, u"x"_qs, u"x"_qs, u"总部"_qs, session());
+       }},
+      {4, 2,
+       [this] {
+         return queueMessages(db(), session(), u"13800000001"_qs, u"通知"_qs, {}).refusal;
+       },
+       noSmsRightMessage()},
+      {4, 2,
+       [this, szIni] {
+         OemSettings branding;
+         branding.chengxu_quancheng = u"新名称"_qs;
+         QString error;
+         return saveBranding(db(), szIni, branding, session(), &error) ? QString() : error;
+       }},
+      {4, 1,
+       [this] {
+         return changePassword(db(), kClerk, u"旧密码"_qs, u"新密码"_qs, u"新密码"_qs);
+       }},
+  };
+  for (const Case& c : cases) {
+    const QString function = rightFunctionName(c.column, c.position);
+    SCOPED_TRACE(function.toStdString());
+    setStoredRight(kClerk, c.column, c.position, false);
+    const QStringList before = everything();
+    const QString refused = c.act();
+    EXPECT_EQ(refused, c.says.isEmpty() ? u"操作员 李四 没有“%1”的权限"_qs.arg(function) : c.says);
+    EXPECT_EQ(everything(), before);
+
+    // The same call goes through once 登陆 grants the right again.
+    setStoredRight(kClerk, c.column, c.position, true);
+    EXPECT_EQ(c.act(), QString());
+  }
+}
+
+HC_ON_BOTH_ENGINES(EngineRightsTest);
+
+}  // namespace
+}  // namespace hc
