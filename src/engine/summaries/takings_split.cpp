@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "engine/summaries/takings_filter.h"
 #include "platform/db/database.h"
-#include "platform/db/iso_date.h"
 
 namespace hc {
 namespace {
@@ -28,18 +28,9 @@ ResultTable takingsByOperator(Database& db, const std::optional<DayRange>& days,
   }
   sums << summed(unsplit, u"未分方式"_qs);
 
-  QString rows = u"select coalesce(nullif(操作员,''), :未记录) as 操作员, 交费金额, "_qs + kMethods.join(u", "_qs) +
-                 u" from 交费明细表 where 1=1"_qs;
   QVariantMap params{{u"未记录"_qs, kNoOperator}};
-  if (days) {
-    rows += u" and 交费日期 between :sj1 and :sj2"_qs;
-    params.insert(u"sj1"_qs, isoDate(days->from));
-    params.insert(u"sj2"_qs, isoDate(days->to));
-  }
-  if (district) {
-    rows += u" and 小区名称=:小区名称"_qs;
-    params.insert(u"小区名称"_qs, *district);
-  }
+  const QString rows = u"select coalesce(nullif(操作员,''), :未记录) as 操作员, 交费金额, "_qs + kMethods.join(u", "_qs) +
+                       u" from 交费明细表"_qs + takingsCondition(days, district, params);
   return db.select(u"select 操作员, "_qs + sums.join(u", "_qs) + u" from ("_qs + rows +
                        u") p group by 操作员 order by 操作员"_qs,
                    params);
