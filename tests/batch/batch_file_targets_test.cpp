@@ -7,17 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/batch_process.h"
 #include "support/fixtures.h"
 #include "support/unprivileged.h"
 
 namespace hc {
 namespace {
 
-struct BatchOutput {
-  int code = -1;
-  QString out;
-  QString err;
-};
+using test::BatchOutput;
 
 // Exports and backups of the headless program aimed at the files it lives on.
 class BatchFileTargetTest : public test::SchemaTest {
@@ -35,24 +32,10 @@ class BatchFileTargetTest : public test::SchemaTest {
   QString file(const QString& name) { return QDir(testDatabase().folder()).filePath(name); }
 
   BatchOutput batch(const QStringList& args, const QString& folder = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"HEATCHARGE_HOME"_qs);
-    env.insert(u"HEATCHARGE_PASSWORD"_qs, test::kAdminPassword);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(HEATCHARGE_BATCH_PROGRAM),
-            args + QStringList{u"--operator"_qs, u"admin"_qs, u"--data"_qs,
-                               folder.isEmpty() ? testDatabase().folder() : folder});
-    BatchOutput r;
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return test::runBatchProgram(QStringLiteral(HEATCHARGE_BATCH_PROGRAM),
+                                 args + QStringList{u"--operator"_qs, u"admin"_qs, u"--data"_qs,
+                                                    folder.isEmpty() ? testDatabase().folder() : folder},
+                                 test::kAdminPassword);
   }
 
   // What a file is, and for an ini file what it holds. The databases are not

@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/money/money.h"
 #include "platform/workbook/workbook_writer.h"
+#include "support/batch_process.h"
 #include "support/fixtures.h"
 #include "support/payment_workbook.h"
 
@@ -24,11 +25,7 @@ const QString kYear = u"2026"_qs;
 
 QVariant raw(const char* amount) { return Money::fromText(QString::fromUtf8(amount)).toVariant(); }
 
-struct BatchOutput {
-  int code = -1;
-  QString out;
-  QString err;
-};
+using test::BatchOutput;
 
 // Runs the built program the way a timer does: no terminal, the password in
 // the environment, the company's data folder named.
@@ -58,25 +55,9 @@ class BatchProgramTest : public test::SchemaTest {
   }
 
   BatchOutput batch(QStringList args, const QString& password = test::kAdminPassword,
-            const QStringList& extraEnvironment = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"HEATCHARGE_HOME"_qs);
-    env.insert(u"HEATCHARGE_PASSWORD"_qs, password);
-    for (const QString& kv : extraEnvironment) env.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
-    p.setProcessEnvironment(env);
+                    const QStringList& extraEnvironment = {}) {
     args << u"--data"_qs << folder();
-    p.start(QStringLiteral(HEATCHARGE_BATCH_PROGRAM), args);
-    BatchOutput r;
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return test::runBatchProgram(QStringLiteral(HEATCHARGE_BATCH_PROGRAM), args, password, extraEnvironment);
   }
 
   QString paymentWorkbook(const QString& name, const QList<QVariantList>& rows) {
