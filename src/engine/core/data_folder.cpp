@@ -1,5 +1,4 @@
 #include "engine/core/data_folder.h"
-#include "engine/core/resource_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +8,8 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/core/resource_folder.h"
 
 namespace hc {
 namespace {
