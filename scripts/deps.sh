@@ -23,6 +23,8 @@ packages=(
   postgresql postgresql-client
   # fonts that render Chinese in windows and PDFs; a display server for screenshots
   fonts-wqy-microhei xvfb xauth
+  # the Debian package: packing, its checks, the menu icons rendered from the SVG, man pages
+  dpkg-dev fakeroot lintian librsvg2-bin man-db
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, builds, starts a private
 # PostgreSQL server on a unix socket, runs every test on SQLite and PostgreSQL,
-# and stops the server.
+# stops the server, and checks the Debian package made from the same build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,5 +16,7 @@ eval "$(scripts/pg_server.sh start "$pgdir")"
 export CI=${CI:-true}  # a missing PostgreSQL fails the run instead of skipping
 export QT_QPA_PLATFORM=offscreen
 
-cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+(cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+
+# The Debian package of this same build: installed, used, purged.
+scripts/package_check.sh

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/resource_folder.h"
+
 namespace hc {
 namespace {
 
@@ -95,10 +97,17 @@ std::optional<QString> DataFolder::refusalForOtherUser() const {
          u"否则新建的文件将属于当前用户，用户 %2 的程序将无法打开"_qs.arg(path_, owner, userName(::geteuid()));
 }
 
+QString resourceFolderOf(const QString& programFolder) {
+  const QDir program(programFolder);
+  const QString beside = program.filePath(u"resources"_qs);
+  if (QFileInfo(beside).isDir()) return beside;
+  return QDir::cleanPath(program.filePath(u"../share/heatcharge"_qs));
+}
+
 QString resourceFolder() {
   const QString fromEnv = qEnvironmentVariable("HEATCHARGE_RESOURCES");
   if (!fromEnv.isEmpty()) return fromEnv;
-  return QDir(QCoreApplication::applicationDirPath()).filePath(u"resources"_qs);
+  return resourceFolderOf(QCoreApplication::applicationDirPath());
 }
 
 }  // namespace hc

@@ -47,7 +47,7 @@ void narrowToOwner(const QString& path);
 void createPrivateFile(const QString& path);
 
 // Where the shipped files are (buding.db, icons, pictures, report templates):
-// $HEATCHARGE_RESOURCES, else the folder "resources" beside the program.
+// $HEATCHARGE_RESOURCES, else resourceFolderOf(the program's folder).
 QString resourceFolder();
 
 }  // namespace hc
