@@ -16,6 +16,7 @@
 #include "gui/charging/shoufei_tishi.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
+#include "gui/widgets/screen_fit.h"
 
 namespace hc {
 namespace {
@@ -84,7 +85,7 @@ TFshoufei::TFshoufei(Database& db, QString dataFolder, QWidget* parent)
           [this](const QModelIndex& index) { DBGridEh1CellClick(index.row()); });
   connect(Edit7, &QLineEdit::textChanged, this, &TFshoufei::amountsEdited);
   connect(Edit13, &QLineEdit::textChanged, this, &TFshoufei::amountsEdited);
-  resize(1180, 720);
+  fitToScreen(this, {1180, 720});
 }
 
 TFshoufei::~TFshoufei() = default;
