@@ -59,9 +59,11 @@ TFshoufei::TFshoufei(Database& db, QString dataFolder, QWidget* parent)
   setStyleSheet(chargingBoxStyle() + u" #Edit11 { color: red; }"_qs);
   tishi_ = new TFshoufei_tishi(this);
 
+  // The item list gets the larger share: its seven columns must all show on a
+  // 1024 screen, while the customer's boxes can narrow.
   auto* top = new QHBoxLayout;
-  top->addWidget(buildCustomerGroup(), 1);
-  top->addWidget(buildItemGroup(), 1);
+  top->addWidget(buildCustomerGroup(), 2);
+  top->addWidget(buildItemGroup(), 3);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addWidget(buildChargeGroup());

@@ -2,6 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QLineEdit>
+#include <QTableView>
 #include <QApplication>
 #include <QScreen>
 #include <QTabWidget>
@@ -68,6 +74,7 @@
 #include "gui/years/dangqian_niandu.h"
 #include "gui/years/jiuniandu.h"
 #include "gui/years/shanchu_niandu.h"
+#include "gui/widgets/data_grid.h"
 #include "platform/report/report_template_loader.h"
 #include "support/fixtures.h"
 #include "support/scripted_prompt.h"
@@ -176,26 +183,28 @@ bool insideScrollArea(const QWidget* w) {
   return false;
 }
 
-// Names the visible buttons of the window's shown page that lie (partly)
+// Names the visible controls of the window's shown page that lie (partly)
 // outside it and cannot be scrolled to.
-QStringList buttonsOutside(QWidget& window) {
+QStringList controlsOutside(QWidget& window) {
   QStringList outside;
-  for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
-    if (!b->isVisible() || insideScrollArea(b)) continue;
-    const QRect at(b->mapTo(&window, QPoint(0, 0)), b->size());
-    if (!window.rect().contains(at)) outside << (b->objectName().isEmpty() ? b->text() : b->objectName());
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                         qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+    if (!control || !w->isVisible() || insideScrollArea(w)) continue;
+    const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+    if (!window.rect().contains(at)) outside << w->objectName();
   }
   return outside;
 }
 
 // Shows each page of every tab widget in turn and collects what is cut.
-QStringList buttonsOutsideOnAnyPage(QWidget& window) {
-  QStringList outside = buttonsOutside(window);
+QStringList controlsOutsideOnAnyPage(QWidget& window) {
+  QStringList outside = controlsOutside(window);
   for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
     for (int page = 0; page < tabs->count(); ++page) {
       tabs->setCurrentIndex(page);
       QCoreApplication::processEvents();
-      for (const QString& b : buttonsOutside(window))
+      for (const QString& b : controlsOutside(window))
         if (!outside.contains(b)) outside << b;
     }
   }
@@ -214,7 +223,7 @@ class WindowsFitScreenTest : public SchemaTest {
   ScriptedPrompt prompt_;
 };
 
-TEST_P(WindowsFitScreenTest, EveryWindowOpensWithinACounterScreenWithEveryButtonInReach) {
+TEST_P(WindowsFitScreenTest, EveryWindowOpensWithinACounterScreenWithEveryControlInReach) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), kCounterScreen)
       << "the test runner's screen is the counter's";
   TFmain main(dataModule());
@@ -231,9 +240,25 @@ TEST_P(WindowsFitScreenTest, EveryWindowOpensWithinACounterScreenWithEveryButton
     const QRect frame = window->frameGeometry();
     EXPECT_TRUE(window->screen()->availableGeometry().contains(frame))
         << "opens at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    EXPECT_EQ(buttonsOutsideOnAnyPage(*window), QStringList());
+    EXPECT_EQ(controlsOutsideOnAnyPage(*window), QStringList());
     window->close();
   }
+}
+
+// The clerk reads an item's arrears, discount, reduction and late fee side by
+// side: on the counter screen the item list shows every column without scrolling.
+TEST_P(WindowsFitScreenTest, TheChargingWindowShowsEveryItemColumnOnACounterScreen) {
+  TFshoufei charging(db(), testDatabase().folder());
+  charging.show();
+  QCoreApplication::processEvents();
+  ResultTable items;
+  items.columns = {u"费用名称"_qs, u"交费年度"_qs, u"欠费金额"_qs, u"优惠金额"_qs, u"减免金额"_qs, u"滞纳金"_qs};
+  items.rows = {{u"供暖费"_qs, u"2026"_qs, qint64(21000000), qint64(2100000), qint64(100000), qint64(31500)}};
+  charging.DBGridEh1->setData(items);
+  QCoreApplication::processEvents();
+  const QTableView* view = charging.DBGridEh1->view();
+  EXPECT_LE(view->horizontalHeader()->length(), view->viewport()->width());
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
 }
 
 HC_ON_BOTH_ENGINES(WindowsFitScreenTest);
