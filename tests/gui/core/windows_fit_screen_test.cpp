@@ -246,8 +246,9 @@ TEST_P(WindowsFitScreenTest, EveryWindowOpensWithinACounterScreenWithEveryContro
 }
 
 // The clerk reads an item's arrears, discount, reduction and late fee side by
-// side: on the counter screen the item list shows every column without scrolling.
-TEST_P(WindowsFitScreenTest, TheChargingWindowShowsEveryItemColumnOnACounterScreen) {
+// side: on the counter screen the item list shows every column without
+// scrolling, and the customer's boxes beside it still show a mobile number whole.
+TEST_P(WindowsFitScreenTest, TheChargingWindowShowsEveryItemColumnAndReadableCustomerBoxes) {
   TFshoufei charging(db(), testDatabase().folder());
   charging.show();
   QCoreApplication::processEvents();
@@ -259,6 +260,12 @@ TEST_P(WindowsFitScreenTest, TheChargingWindowShowsEveryItemColumnOnACounterScre
   const QTableView* view = charging.DBGridEh1->view();
   EXPECT_LE(view->horizontalHeader()->length(), view->viewport()->width());
   EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+
+  auto* customer = charging.findChild<QWidget*>(u"GroupBox5"_qs);
+  ASSERT_NE(customer, nullptr);
+  const int mobileNumber = charging.Edit39->fontMetrics().horizontalAdvance(u"13800000001"_qs);
+  for (const QLineEdit* box : customer->findChildren<QLineEdit*>())
+    if (box->isVisible()) EXPECT_GE(box->width(), mobileNumber + 8) << box->objectName().toStdString();
 }
 
 HC_ON_BOTH_ENGINES(WindowsFitScreenTest);
