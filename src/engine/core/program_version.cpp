@@ -1,9 +1,9 @@
 #include "engine/core/program_version.h"
 
-#include "heatcharge_version.h"
+#include "program_version_label.h"
 
 namespace hc {
 
-QString packageVersion() { return QStringLiteral(HEATCHARGE_VERSION); }
+QString programVersion() { return QStringLiteral(HEATCHARGE_VERSION_LABEL); }
 
 }  // namespace hc

@@ -15,6 +15,7 @@
 #include "gui/access/caozuoyuan_add.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -40,7 +41,7 @@ bool granted(const QString& rights, int index) { return index >= rights.size() |
 Tcaozuoyuan_list::Tcaozuoyuan_list(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"Tcaozuoyuan_list"_qs);
   setWindowTitle(u"操作员列表"_qs);
-  resize(640, 480);
+  fitToScreen(this, {640, 480});
 
   TreeView1 = named(new QTreeWidget(this), "TreeView1");
   TreeView1->setHeaderHidden(true);

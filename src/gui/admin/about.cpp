@@ -92,7 +92,7 @@ void Tabout::fill(const DataFolder& folder) {
   // The unbranded product line is the maker's own: its short name is the firm's.
   Label1->setText(s.gongsi_jiancheng + u"供暖收费管理系统"_qs + s.yunxing_moshi);
   // The release of the installed program, as its package names it.
-  Label2->setText(u"版本号："_qs + packageVersion());
+  Label2->setText(u"版本号："_qs + programVersion());
   Label8->setText(s.gongsi_quancheng);
   const Contact contact = branded ? Contact{s.oem_dianhua, s.oem_qq, s.oem_email, s.oem_wangzhan}
                                   : Contact{maker.makerPhone, maker.makerQq, maker.makerEmail, maker.makerWebsite};

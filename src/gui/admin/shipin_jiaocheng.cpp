@@ -13,6 +13,7 @@
 #include "gui/admin/web_page.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 
 namespace hc {
 namespace {
@@ -28,7 +29,7 @@ TFshipin_jiaocheng::TFshipin_jiaocheng(const QString& szIniPath, QWidget* parent
   setObjectName(u"TFshipin_jiaocheng"_qs);
   setWindowTitle(u"视频教程（视频存放在网上的视频网站，观看和下载都需要连接互联网）"_qs);
   setWindowFlag(Qt::WindowMaximizeButtonHint);
-  resize(960, 640);
+  fitToScreen(this, {960, 640});
   setWindowState(windowState() | Qt::WindowMaximized);
 
   TreeView1 = named(new QTreeWidget(this), "TreeView1");

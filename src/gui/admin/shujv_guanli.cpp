@@ -13,6 +13,7 @@
 #include "gui/widgets/busy_note.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 
 namespace hc {
 namespace {
@@ -42,7 +43,7 @@ Tshujv_guanli::Tshujv_guanli(DataModule& dm, QWidget* parent) : QDialog(parent),
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Memo1);
   layout->addLayout(buttons);
-  resize(380, sizeHint().height());
+  fitToScreen(this, {380, sizeHint().height()});
 
   connect(Button1, &QPushButton::clicked, this, &Tshujv_guanli::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &Tshujv_guanli::Button2Click);

@@ -20,6 +20,7 @@
 #include "gui/report/receipt_printing.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -83,7 +84,7 @@ TFxitong_shezhi::TFxitong_shezhi(Database& db, QString dataFolder, QString szIni
   PageControl1->addTab(TabSheet5 = buildAfterChargePage(), u"收费后打印设置"_qs);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl1);
-  resize(620, sizeHint().height());  // every page's tab in sight
+  fitToScreen(this, {620, sizeHint().height()});  // every page's tab in sight
 
   connect(Button1, &QPushButton::clicked, this, &TFxitong_shezhi::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFxitong_shezhi::Button2Click);

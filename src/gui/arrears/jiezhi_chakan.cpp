@@ -10,6 +10,7 @@
 #include "engine/core/session.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 
@@ -18,7 +19,7 @@ namespace hc {
 TFjiezhi_chakan::TFjiezhi_chakan(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFjiezhi_chakan"_qs);
   setWindowTitle(u"历年截止日期查看"_qs);
-  resize(760, 420);
+  fitToScreen(this, {760, 420});
   DBGrid1 = named(new QTableWidget(this), "DBGrid1");
   DBGrid1->setColumnCount(1 + int(chargeYearDateColumns().size()));
   DBGrid1->setHorizontalHeaderLabels(QStringList{u"收费年度"_qs} + chargeYearDateColumns());

@@ -20,6 +20,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
 #include "platform/db/database.h"
@@ -36,7 +37,7 @@ TFlishi_qianfei::TFlishi_qianfei(Database& db, QWidget* parent) : QDialog(parent
   setObjectName(u"TFlishi_qianfei"_qs);
   setWindowTitle(u"历史欠费查询"_qs);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-  resize(1200, 720);
+  fitToScreen(this, {1200, 720});
 
   auto* layout = new QVBoxLayout(this);
   buildGrids();

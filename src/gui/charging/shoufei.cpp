@@ -16,6 +16,7 @@
 #include "gui/charging/shoufei_tishi.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
+#include "gui/widgets/screen_fit.h"
 
 namespace hc {
 namespace {
@@ -58,9 +59,11 @@ TFshoufei::TFshoufei(Database& db, QString dataFolder, QWidget* parent)
   setStyleSheet(chargingBoxStyle() + u" #Edit11 { color: red; }"_qs);
   tishi_ = new TFshoufei_tishi(this);
 
+  // The item list gets the larger share: its seven columns must all show on a
+  // 1024 screen, while the customer's boxes can narrow.
   auto* top = new QHBoxLayout;
-  top->addWidget(buildCustomerGroup(), 1);
-  top->addWidget(buildItemGroup(), 1);
+  top->addWidget(buildCustomerGroup(), 2);
+  top->addWidget(buildItemGroup(), 3);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addWidget(buildChargeGroup());
@@ -84,7 +87,7 @@ TFshoufei::TFshoufei(Database& db, QString dataFolder, QWidget* parent)
           [this](const QModelIndex& index) { DBGridEh1CellClick(index.row()); });
   connect(Edit7, &QLineEdit::textChanged, this, &TFshoufei::amountsEdited);
   connect(Edit13, &QLineEdit::textChanged, this, &TFshoufei::amountsEdited);
-  resize(1180, 720);
+  fitToScreen(this, {1180, 720});
 }
 
 TFshoufei::~TFshoufei() = default;
@@ -112,26 +115,30 @@ QWidget* TFshoufei::buildCustomerGroup() {
   Edit40->hide();
   Button1 = named(new QPushButton(u"选择客户"_qs, group), "Button1");
 
+  // Two pairs a row keep every box wide enough to read on a 1024 screen,
+  // where the item list beside it needs the larger share.
   auto* grid = new QGridLayout(group);
   place(grid, 0, 0, u"客户姓名"_qs, Edit1);
-  place(grid, 0, 1, u"客户单位"_qs, Edit10);
-  place(grid, 0, 2, u"客户类型"_qs, Edit33);
-  place(grid, 1, 0, u"联系电话"_qs, Edit2);
-  place(grid, 1, 1, u"手机号码"_qs, Edit39);
-  place(grid, 1, 2, u"缴费卡号"_qs, Edit31);
-  place(grid, 2, 0, u"地    址"_qs, Edit3, 3);
-  place(grid, 3, 0, u"换热站"_qs, Edit9);
-  place(grid, 3, 1, u"小区名称"_qs, Edit23);
-  place(grid, 3, 2, u"大楼名称"_qs, Edit24);
-  place(grid, 4, 0, u"房间号码"_qs, Edit25);
-  place(grid, 4, 1, u"实际地址"_qs, Edit32, 2);
-  place(grid, 5, 0, u"供热面积"_qs, Edit4);
-  place(grid, 5, 1, u"收费标准"_qs, Edit5);
-  place(grid, 5, 2, u"年费金额"_qs, Edit6);
-  place(grid, 6, 0, u"开户费"_qs, Edit34);
-  place(grid, 6, 1, u"最后缴纳日期"_qs, Edit30);
-  grid->addWidget(Button1, 6, 5);
-  grid->setRowStretch(7, 1);
+  place(grid, 0, 1, u"客户类型"_qs, Edit33);
+  place(grid, 1, 0, u"客户单位"_qs, Edit10, 2);
+  place(grid, 2, 0, u"联系电话"_qs, Edit2);
+  place(grid, 2, 1, u"手机号码"_qs, Edit39);
+  place(grid, 3, 0, u"缴费卡号"_qs, Edit31);
+  place(grid, 3, 1, u"开户费"_qs, Edit34);
+  place(grid, 4, 0, u"地    址"_qs, Edit3, 2);
+  place(grid, 5, 0, u"换热站"_qs, Edit9);
+  place(grid, 5, 1, u"小区名称"_qs, Edit23);
+  place(grid, 6, 0, u"大楼名称"_qs, Edit24);
+  place(grid, 6, 1, u"房间号码"_qs, Edit25);
+  place(grid, 7, 0, u"实际地址"_qs, Edit32, 2);
+  place(grid, 8, 0, u"供热面积"_qs, Edit4);
+  place(grid, 8, 1, u"收费标准"_qs, Edit5);
+  place(grid, 9, 0, u"年费金额"_qs, Edit6);
+  place(grid, 9, 1, u"最后缴纳日期"_qs, Edit30);
+  grid->addWidget(Button1, 10, 3);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
+  grid->setRowStretch(11, 1);
   return group;
 }
 

@@ -13,6 +13,7 @@
 #include "gui/widgets/busy_note.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -54,7 +55,7 @@ TFUweijiaofei_chengpi_zhuantinggong::TFUweijiaofei_chengpi_zhuantinggong(Databas
   layout->addLayout(top);
   layout->addWidget(CheckListBox1);
   layout->addLayout(bottom);
-  resize(900, 560);
+  fitToScreen(this, {900, 560});
 
   connect(Button1, &QPushButton::clicked, this, &TFUweijiaofei_chengpi_zhuantinggong::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFUweijiaofei_chengpi_zhuantinggong::Button2Click);

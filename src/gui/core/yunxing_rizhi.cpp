@@ -10,6 +10,7 @@
 #include "engine/core/run_log.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -28,7 +29,7 @@ QDateEdit* datePicker(QWidget* parent, const char* name) {
 TFyunxing_rizhi::TFyunxing_rizhi(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFyunxing_rizhi"_qs);
   setWindowTitle(u"运行日志"_qs);
-  resize(820, 520);
+  fitToScreen(this, {820, 520});
 
   CheckBox1 = named(new QCheckBox(u"日期从"_qs, this), "CheckBox1");
   CheckBox1->setChecked(true);

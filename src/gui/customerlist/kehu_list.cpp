@@ -38,8 +38,10 @@
 #include "gui/discounts/youhui_daoru.h"
 #include "gui/widgets/busy_note.h"
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/flow_layout.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
 
@@ -96,7 +98,7 @@ Tkehu_list::Tkehu_list(Database& db, QWidget* parent) : QDialog(parent), db_(db)
   setObjectName(u"Tkehu_list"_qs);
   setWindowTitle(u"客户资料"_qs);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-  resize(1200, 760);
+  fitToScreen(this, {1200, 760});
 
   PageControl1 = named(new QTabWidget(this), "PageControl1");
   PageControl1->addTab(buildCurrentPage(), u"当前年度客户资料"_qs);
@@ -142,10 +144,9 @@ QWidget* Tkehu_list::buildCurrentPage() {
   addPair(filters, 1, 2, u"手机号码"_qs, ComboBox9);
   addPair(filters, 1, 3, u"联系地址"_qs, Edit3);
   addPair(filters, 1, 4, u"缴费卡号"_qs, Edit1);
-  auto* actions = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{CheckBox3, CheckBox4, CheckBox9, Button5, Label5}) actions->addWidget(w);
-  actions->addStretch();
-  for (QWidget* w : std::initializer_list<QWidget*>{Button15, Button26, Button24, Button25}) actions->addWidget(w);
+  // Wraps rather than widening the window past a 1024 screen.
+  auto* actions = new FlowLayout;
+  actions->addWidgets({CheckBox3, CheckBox4, CheckBox9, Button5, Label5, Button15, Button26, Button24, Button25});
   filters->addLayout(actions, 2, 0, 1, 10);
 
   GroupBox4 = named(new QGroupBox(u"重复地址提示，请及时处理，防止收费数据混乱"_qs, TabSheet1), "GroupBox4");
@@ -196,9 +197,8 @@ QWidget* Tkehu_list::buildCurrentPage() {
   for (QPushButton* b : {Button1, Button2, Button4, Button6, Button9, Button7}) bar->addWidget(b, 0, at++);
   bar->setColumnStretch(at, 1);
   bar->addWidget(Button3, 0, at + 1);
-  auto* options = new QHBoxLayout;
-  for (QCheckBox* c : {CheckBox2, CheckBox7, CheckBox8, CheckBox11, CheckBox10}) options->addWidget(c);
-  options->addStretch();
+  auto* options = new FlowLayout;
+  options->addWidgets({CheckBox2, CheckBox7, CheckBox8, CheckBox11, CheckBox10});
   bar->addLayout(options, 1, 0, 1, at + 2);
 
   auto* page = new QVBoxLayout(TabSheet1);
@@ -244,11 +244,8 @@ QWidget* Tkehu_list::buildHistoryPage() {
   addPair(filters, 1, 2, u"手机号码"_qs, ComboBox10);
   addPair(filters, 1, 3, u"客户类型"_qs, ComboBox17);
   addPair(filters, 1, 4, u"联系地址"_qs, Edit13);
-  auto* actions = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{CheckBox5, CheckBox6, Button10, Label18}) actions->addWidget(w);
-  actions->addStretch();
-  actions->addWidget(Button18);
-  actions->addWidget(Button23);
+  auto* actions = new FlowLayout;
+  actions->addWidgets({CheckBox5, CheckBox6, Button10, Label18, Button18, Button23});
   filters->addLayout(actions, 2, 0, 1, 10);
 
   DBGridEh1 = named(new DataGrid(TabSheet2), "DBGridEh1");

@@ -18,6 +18,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
 
@@ -36,7 +37,7 @@ TFxinkaihu_chaxun::TFxinkaihu_chaxun(Database& db, QWidget* parent) : QDialog(pa
   setObjectName(u"TFxinkaihu_chaxun"_qs);
   setWindowTitle(u"新开户查询"_qs);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-  resize(1100, 640);
+  fitToScreen(this, {1100, 640});
 
   GroupBox1 = named(new QGroupBox(u"查询"_qs, this), "GroupBox1");
   rb1 = named(new QRadioButton(u"当前年度"_qs, GroupBox1), "rb1");

@@ -20,6 +20,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -97,7 +98,7 @@ TFgenggai_zhuangtai::TFgenggai_zhuangtai(Database& db, TFshoufei& charging, QStr
   layout->addWidget(GroupBox1);
   layout->addWidget(PageControl1, 1);
   layout->addLayout(buttons);
-  resize(640, 520);
+  fitToScreen(this, {640, 520});
 
   connect(SpeedButton1, &QToolButton::clicked, this, &TFgenggai_zhuangtai::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TFgenggai_zhuangtai::SpeedButton2Click);

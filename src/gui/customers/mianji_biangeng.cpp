@@ -16,6 +16,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -84,7 +85,7 @@ TFmianji_biangeng::TFmianji_biangeng(Database& db, QWidget* parent) : QDialog(pa
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(GroupBox1);
   layout->addWidget(GroupBox2, 1);
-  resize(980, 420);
+  fitToScreen(this, {980, 420});
 
   connect(Edit4, &QLineEdit::textChanged, this, &TFmianji_biangeng::Edit4Change);
   connect(Edit5, &QLineEdit::textEdited, this, &TFmianji_biangeng::Edit5Change);

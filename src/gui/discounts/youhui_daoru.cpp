@@ -15,6 +15,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -37,7 +38,7 @@ const WorkbookRead kRead{
 TFyouhui_daoru::TFyouhui_daoru(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFyouhui_daoru"_qs);
   setWindowTitle(u"优惠信息导入"_qs);
-  resize(900, 620);
+  fitToScreen(this, {900, 620});
 
   Button1 = named(new QPushButton(u"成批从EXCEL导入到临时表"_qs, this), "Button1");
   Button3 = named(new QPushButton(u"清空临时表"_qs, this), "Button3");

@@ -8,6 +8,7 @@
 #include "gui/discounts/youhui_add.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -15,7 +16,7 @@ namespace hc {
 TFyouhui_shezhi::TFyouhui_shezhi(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFyouhui_shezhi"_qs);
   setWindowTitle(u"优惠设置"_qs);
-  resize(520, 400);
+  fitToScreen(this, {520, 400});
 
   DBGridEh1 = named(new DataGrid(this), "DBGridEh1");
   // A ratio is no sum of money.

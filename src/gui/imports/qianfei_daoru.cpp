@@ -15,6 +15,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -39,7 +40,7 @@ const WorkbookRead kRead{
 TFqianfei_daoru::TFqianfei_daoru(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFqianfei_daoru"_qs);
   setWindowTitle(u"欠费信息导入"_qs);
-  resize(1000, 680);
+  fitToScreen(this, {1000, 680});
 
   GroupBox1 = addOperationsGroup(this);
 

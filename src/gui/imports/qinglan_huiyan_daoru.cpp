@@ -17,6 +17,7 @@
 #include "gui/widgets/button_row.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -42,7 +43,7 @@ TFqinglan_huiyan_daoru::TFqinglan_huiyan_daoru(Database& main, Database& scratch
     : QDialog(parent), main_(main), scratch_(scratch) {
   setObjectName(u"TFqinglan_huiyan_daoru"_qs);
   setWindowTitle(u"青澜汇岩热力数据导入模块"_qs);
-  resize(1000, 680);
+  fitToScreen(this, {1000, 680});
 
   GroupBox1 = named(new QGroupBox(u"操作"_qs, this), "GroupBox1");
   GroupBox2 = named(new QGroupBox(u"导入"_qs, this), "GroupBox2");

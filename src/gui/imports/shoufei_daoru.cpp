@@ -16,6 +16,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -46,7 +47,7 @@ const WorkbookRead kRead{
 TFshoufei_daoru::TFshoufei_daoru(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFshoufei_daoru"_qs);
   setWindowTitle(u"收费记录EXCEL成批导入"_qs);
-  resize(1000, 680);
+  fitToScreen(this, {1000, 680});
 
   GroupBox1 = addOperationsGroup(this);
 

@@ -27,6 +27,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
 #include "platform/db/database.h"
@@ -50,7 +51,7 @@ TFshoufei_mingxi::TFshoufei_mingxi(Database& db, QWidget* parent) : QDialog(pare
   setObjectName(u"TFshoufei_mingxi"_qs);
   setWindowTitle(u"收费流水账查询"_qs);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-  resize(1200, 720);
+  fitToScreen(this, {1200, 720});
 
   auto* layout = new QVBoxLayout(this);
   auto* filters = named(new QGroupBox(u"查询条件"_qs, this), "GroupBox1");

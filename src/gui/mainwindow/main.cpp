@@ -79,6 +79,7 @@
 #include "gui/years/jiuniandu.h"
 #include "gui/years/shanchu_niandu.h"
 #include "gui/sms/duanxin_fasong_xiangxi.h"
+#include "gui/widgets/screen_fit.h"
 #include "engine/sms/sms_account.h"
 
 namespace hc {
@@ -109,7 +110,7 @@ class ClickablePanel : public QWidget {
 TFmain::TFmain(DataModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {
   setObjectName(u"TFmain"_qs);
   // The clerk's whole screen; restored, it still fits the smallest supported one (1024 × 768).
-  resize(960, 640);
+  fitToScreen(this, {960, 640});
   setWindowState(Qt::WindowMaximized);
   households_ = new HouseholdListModel(this);
   buildMenus();

@@ -16,6 +16,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
 
@@ -40,7 +41,7 @@ void putZeroWhenEmpty(QLineEdit* edit) {
 TFkehu_leixing::TFkehu_leixing(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFkehu_leixing"_qs);
   setWindowTitle(u"客户类型设置"_qs);
-  resize(640, 460);
+  fitToScreen(this, {640, 460});
 
   Edit1 = named(new QLineEdit(this), "Edit1");
   Edit2 = named(new QLineEdit(this), "Edit2");

@@ -22,6 +22,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -65,7 +66,7 @@ QWidget* tabPage(const QList<std::pair<QString, QWidget*>>& inputs, const QList<
 Tqvyu_shezhi::Tqvyu_shezhi(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"Tqvyu_shezhi"_qs);
   setWindowTitle(u"供热参数设置"_qs);
-  resize(720, 520);
+  fitToScreen(this, {720, 520});
 
   PageControl1 = named(new QTabWidget(this), "PageControl1");
   TabSheet1 = named(buildStationTab(), "TabSheet1");

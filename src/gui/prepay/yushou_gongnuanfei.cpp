@@ -19,6 +19,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -39,7 +40,7 @@ void showBalances(DataGrid* grid, Database& db) {
 TFyushou_gongnuanfei::TFyushou_gongnuanfei(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFyushou_gongnuanfei"_qs);
   setWindowTitle(u"预收供暖费"_qs);
-  resize(900, 620);
+  fitToScreen(this, {900, 620});
 
   PageControl1 = named(new QTabWidget(this), "PageControl1");
   TabSheet1 = named(buildPrepaymentPage(), "TabSheet1");

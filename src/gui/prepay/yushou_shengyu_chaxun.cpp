@@ -9,6 +9,7 @@
 #include "engine/prepay/prepayment.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -16,7 +17,7 @@ namespace hc {
 TFyushou_shengyu_chaxun::TFyushou_shengyu_chaxun(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFyushou_shengyu_chaxun"_qs);
   setWindowTitle(u"预收费剩余查询"_qs);
-  resize(860, 520);
+  fitToScreen(this, {860, 520});
 
   CheckBox1 = named(new QCheckBox(u"客户姓名"_qs, this), "CheckBox1");
   Edit1 = named(new QLineEdit(this), "Edit1");

@@ -20,6 +20,7 @@
 #include "gui/report/template_store.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_template_loader.h"
 
@@ -98,7 +99,7 @@ ReportDesigner::ReportDesigner(const QString& dataFolder, const QString& fileNam
   layout->addWidget(splitter, 1);
   layout->addWidget(PreviewNote);
   layout->addLayout(buttons);
-  resize(1180, 820);
+  fitToScreen(this, {1180, 820});
 
   connect(AddButton, &QPushButton::clicked, this, &ReportDesigner::AddButtonClick);
   connect(RemoveButton, &QPushButton::clicked, this, &ReportDesigner::RemoveButtonClick);

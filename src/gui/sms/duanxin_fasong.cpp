@@ -17,6 +17,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
 #include "platform/workbook/workbook_writer.h"
@@ -26,7 +27,7 @@ namespace hc {
 TFduanxin_fasong::TFduanxin_fasong(Database& db, QWidget* parent) : QWidget(parent, Qt::Window), db_(db) {
   setObjectName(u"TFduanxin_fasong"_qs);
   setWindowTitle(u"短信发送"_qs);
-  resize(1100, 680);
+  fitToScreen(this, {1100, 680});
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(buildCustomers(), 3);
 

@@ -12,6 +12,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -22,7 +23,7 @@ TFduanxin_fasong_xiangxi::TFduanxin_fasong_xiangxi(Database& db, QWidget* parent
   setObjectName(u"TFduanxin_fasong_xiangxi"_qs);
   setWindowTitle(u"短信平台发送详细情况"_qs);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-  resize(1000, 640);
+  fitToScreen(this, {1000, 640});
   setWindowState(Qt::WindowMaximized);
 
   DBGrid1 = named(new DataGrid(this), "DBGrid1");

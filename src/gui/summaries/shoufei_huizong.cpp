@@ -21,6 +21,7 @@
 #include "gui/summaries/takings_chart.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -40,7 +41,7 @@ QComboBox* yearBox(QWidget* parent, const char* name, const QStringList& years) 
 TFshoufei_huizong::TFshoufei_huizong(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFshoufei_huizong"_qs);
   setWindowTitle(u"小区收费汇总"_qs);
-  resize(1100, 600);
+  fitToScreen(this, {1100, 600});
   PageControl1 = named(new QTabWidget(this), "PageControl1");
   TabSheet1 = named(new QWidget, "TabSheet1");
   TabSheet2 = named(new QWidget, "TabSheet2");

@@ -23,6 +23,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "platform/db/iso_date.h"
 
@@ -31,7 +32,7 @@ namespace hc {
 TFshoufei_huizong_ri::TFshoufei_huizong_ri(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFshoufei_huizong_ri"_qs);
   setWindowTitle(u"日收费汇总"_qs);
-  resize(1000, 560);
+  fitToScreen(this, {1000, 560});
 
   CheckBox1 = named(new QCheckBox(u"收费时间从"_qs, this), "CheckBox1");
   CheckBox1->setChecked(true);

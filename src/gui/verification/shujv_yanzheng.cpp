@@ -19,8 +19,10 @@
 #include "engine/verification/data_checks.h"
 #include "gui/widgets/busy_note.h"
 #include "gui/widgets/data_grid.h"
+#include "gui/widgets/flow_layout.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
 
@@ -30,7 +32,7 @@ TFshujv_yanzheng::TFshujv_yanzheng(Database& db, QWidget* parent) : QDialog(pare
   setObjectName(u"TFshujv_yanzheng"_qs);
   setWindowTitle(u"数据验证"_qs);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-  resize(1200, 720);
+  fitToScreen(this, {1200, 720});
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(buildButtons());
@@ -52,7 +54,6 @@ TFshujv_yanzheng::TFshujv_yanzheng(Database& db, QWidget* parent) : QDialog(pare
 
 QWidget* TFshujv_yanzheng::buildButtons() {
   auto* panel = named(new QWidget(this), "Panel1");
-  auto* grid = new QGridLayout(panel);
   const auto button = [&](const char* name, const QString& caption) {
     auto* b = named(new QPushButton(caption, panel), name);
     buttons_.append(b);
@@ -76,26 +77,22 @@ QWidget* TFshujv_yanzheng::buildButtons() {
   Edit1->setMaximumWidth(100);
   CheckBox1 = named(new QCheckBox(u"查指定数据"_qs, panel), "CheckBox1");
 
-  grid->addWidget(Button1, 0, 0);
-  grid->addWidget(Button3, 0, 1);
-  grid->addWidget(Button7, 0, 2);
-  grid->addWidget(Button9, 0, 3);
-  grid->addWidget(Button10, 1, 0);
-  auto* district = new QHBoxLayout;
-  district->addWidget(Button14, 1);
-  district->addWidget(new QLabel(u"小区"_qs, panel));
-  district->addWidget(ComboBox1);
-  grid->addLayout(district, 1, 1);
-  grid->addWidget(Button15, 1, 2);
-  grid->addWidget(Button16, 1, 3);
-  grid->addWidget(Button17, 2, 0);
-  auto* yearRow = new QHBoxLayout;
-  yearRow->addWidget(new QLabel(u"年度"_qs, panel));
-  yearRow->addWidget(Edit1);
-  yearRow->addWidget(CheckBox1);
-  yearRow->addStretch();
-  yearRow->addWidget(Button4);
-  grid->addLayout(yearRow, 2, 1, 1, 3);
+  // The checks wrap into as many rows as the screen needs; a district or a
+  // year stays beside the check it narrows.
+  const auto together = [panel](std::initializer_list<QWidget*> widgets, QWidget* stretched) {
+    auto* cell = new QWidget(panel);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : widgets) {
+      w->setParent(cell);
+      row->addWidget(w, w == stretched ? 1 : 0);
+    }
+    return cell;
+  };
+  auto* flow = new FlowLayout(panel);
+  flow->addWidgets({Button1, Button3, Button7, Button9, Button10,
+                    together({Button14, new QLabel(u"小区"_qs), ComboBox1}, Button14), Button15, Button16,
+                    Button17, together({new QLabel(u"年度"_qs), Edit1, CheckBox1}, nullptr), Button4});
   return panel;
 }
 

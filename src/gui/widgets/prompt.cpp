@@ -1,8 +1,12 @@
 #include "gui/widgets/prompt.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "gui/widgets/file_dialog_columns.h"
+#include "gui/widgets/screen_fit.h"
 
 namespace hc {
 
@@ -24,6 +28,22 @@ QString& captionText() {
   return text;
 }
 
+// Room the title bar takes beside the caption: the window icon and the
+// close, minimise and maximise buttons.
+constexpr int kTitleBarControls = 150;
+
+// Qt sizes a message box by its text and leaves too little room for a long
+// caption, which the title bar then cuts; a strut in the box's layout makes the
+// box wide enough for the whole caption.
+void keepCaptionWhole(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int width = std::min(box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarControls,
+                             usableScreenSize(&box).width());
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 // A plain box with the system caption and a Chinese "确定" (and "取消"); returns
 // whether "确定" was pressed.
 bool showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, bool withCancel) {
@@ -36,8 +56,21 @@ bool showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, bool 
     box.setEscapeButton(ok);
   }
   box.setDefaultButton(ok);
+  keepCaptionWhole(box);
   box.exec();
   return box.clickedButton() == ok;
+}
+
+// The chosen path, or empty when cancelled.
+QString runFileDialog(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                      QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, title, start, filter);
+  dialog.setOptions(kFileDialogOptions);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setProxyModel(new FileDialogColumns(&dialog));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
 }
 
 }  // namespace
@@ -82,12 +115,12 @@ bool Prompt::confirm(QWidget* parent, const QString& text) {
 }
 
 QString Prompt::openFile(QWidget* parent, const QString& title, const QString& filter) {
-  return QFileDialog::getOpenFileName(parent, title, QString(), filter, nullptr, kFileDialogOptions);
+  return runFileDialog(parent, title, QString(), filter, QFileDialog::AcceptOpen);
 }
 
 QString Prompt::saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
                          const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, title, suggestedName, filter, nullptr, kFileDialogOptions);
+  return runFileDialog(parent, title, suggestedName, filter, QFileDialog::AcceptSave);
 }
 
 }  // namespace hc

@@ -19,6 +19,7 @@
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
+#include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
 #include "gui/years/year_change_progress.h"
@@ -42,7 +43,7 @@ QDateEdit* dateBox(QWidget* parent, const char* name) {
 TFdangqian_niandu::TFdangqian_niandu(Database& db, QWidget* parent) : QDialog(parent), db_(db) {
   setObjectName(u"TFdangqian_niandu"_qs);
   setWindowTitle(u"新年度设置"_qs);
-  resize(620, 560);
+  fitToScreen(this, {620, 560});
 
   se1 = makeYearSpin(this, "se1");
   se1->setValue(QDate::currentDate().year());

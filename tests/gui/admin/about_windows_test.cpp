@@ -92,7 +92,7 @@ TEST_P(AboutWindowsTest, ABrandedInstallationShowsItsOwnDataAndNoVisitButton) {
   setSz(u"厂商电话"_qs, u"maker phone"_qs);  // the maker's data stays out of a branded window
   Tabout about(folder());
   EXPECT_EQ(about.Label1->text(), u"北辰供暖收费管理系统"_qs + session().yunxing_moshi);
-  EXPECT_EQ(about.Label2->text(), u"版本号："_qs + packageVersion());
+  EXPECT_EQ(about.Label2->text(), u"版本号："_qs + programVersion());
   EXPECT_EQ(about.Label8->text(), u"北辰热力有限公司"_qs);
   EXPECT_EQ(about.Label5->text(), u"电话：0471-1234567"_qs);
   EXPECT_EQ(about.Label4->text(), u"服务QQ：10001"_qs);

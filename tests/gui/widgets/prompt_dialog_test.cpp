@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -15,6 +16,7 @@ namespace {
 struct BoxPress {
   QString caption;
   QStringList buttons;
+  int width = 0;
 };
 
 void pressWhenShown(const QString& text, BoxPress* seen) {
@@ -22,6 +24,7 @@ void pressWhenShown(const QString& text, BoxPress* seen) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     seen->caption = box->windowTitle();
+    seen->width = box->width();
     for (QAbstractButton* button : box->buttons()) seen->buttons << button->text();
     if (text.isEmpty()) {
       box->reject();  // closed with Escape or the window's close button
@@ -60,6 +63,19 @@ TEST(PromptDialogTest, MessageBoxHasOnlyOk) {
   pressWhenShown(QStringLiteral("确定"), &seen);
   Prompt::current().warning(nullptr, QStringLiteral("金额不能为空"));
   EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("确定")});
+}
+
+// A short text leaves the box narrow; the title bar still shows the whole
+// caption beside its icon and buttons.
+TEST(PromptDialogTest, TheBoxIsWideEnoughForItsWholeCaption) {
+  const QString saved = Prompt::caption();
+  Prompt::setCaption(Prompt::captionForFirm(QStringLiteral("南山区第二热力")));
+  BoxPress seen;
+  pressWhenShown(QStringLiteral("确定"), &seen);
+  Prompt::current().information(nullptr, QStringLiteral("保存成功"));
+  const int captionWidth = QFontMetrics(QApplication::font()).horizontalAdvance(seen.caption);
+  EXPECT_GE(seen.width, captionWidth + 120) << "caption " << captionWidth << ", box " << seen.width;
+  Prompt::setCaption(saved);
 }
 
 }  // namespace
