@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QProcess>
 
 #include "engine/core/data_module.h"
@@ -20,6 +21,9 @@ namespace hc {
 void prepareApplication(QApplication& app) {
   app.setApplicationName(u"供暖收费管理系统"_qs);
   app.setApplicationDisplayName(u"供暖收费管理系统"_qs);
+  // The desktop entry's name lets task bars group the windows under the menu's icon.
+  app.setDesktopFileName(u"heatcharge"_qs);
+  app.setWindowIcon(QIcon(QDir(resourceFolder()).filePath(u"icons/heatcharge.svg"_qs)));
   QFont font(u"WenQuanYi Micro Hei"_qs);
   font.setPointSize(10);
   app.setFont(font);
