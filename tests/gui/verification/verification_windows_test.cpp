@@ -74,7 +74,7 @@ TEST_P(VerificationWindowsTest, TheGateOpensVerificationOnlyForTheMaintenancePas
   EXPECT_FALSE(onModal<TFshujv_yanzheng>([&] { child<QPushButton>(gate, "Button1")->click(); },
                                          [](TFshujv_yanzheng&) {}));
   EXPECT_TRUE(password->text().isEmpty());
-  EXPECT_TRUE(prompt_.messages().isEmpty());  // a wrong password gets no message
+  EXPECT_EQ(prompt_.texts(ScriptedPrompt::Kind::Warning), QStringList{u"数据处理密码错误，请重新输入！"_qs});
   EXPECT_TRUE(gate.isVisible());
 
   password->setText(u"450618"_qs);
