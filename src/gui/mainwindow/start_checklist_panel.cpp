@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "gui/customers/kehu_add_lishi.h"
 #include "gui/mainwindow/main.h"
@@ -21,14 +23,26 @@ const QString kCustomerListEntry = u"N3"_qs;
 }  // namespace
 
 StartChecklistPanel::StartChecklistPanel(Database& db, TFmain& main)
-    : QGroupBox(u"开始使用：新单位请按顺序完成以下准备"_qs, &main), db_(db), main_(main) {
+    : QGroupBox(&main), db_(db), main_(main) {
   setObjectName(u"StartChecklist"_qs);
-  auto* grid = new QGridLayout(this);
+  // On a small screen the lines scroll instead of pushing the households off it.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  auto* lines = new QWidget(scroll);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(2, 0, 2, 0);
+  outer->addWidget(scroll);
+  auto* grid = new QGridLayout(lines);
   grid->setContentsMargins(6, 2, 6, 2);
   grid->setVerticalSpacing(0);
   grid->setColumnStretch(2, 1);
   grid->setColumnStretch(5, 1);
-  setLayout(grid);
+  grid_ = grid;
+  auto* title = new QLabel(u"开始使用：新单位请按顺序完成以下准备"_qs, lines);
+  title->setStyleSheet(u"font-weight: bold"_qs);
+  grid->addWidget(title, 0, 0, 1, 6);
   addLine(StartStep::Areas, u"设置供热区域和小区"_qs, {{u"N5"_qs, u"区域设置"_qs}});
   addLine(StartStep::CustomerTypes, u"设置客户类型和收费标准"_qs, {{u"N31"_qs, u"收费标准设置"_qs}});
   addLine(StartStep::Customers, u"录入客户资料，或在客户管理中导入"_qs, {{u"N3"_qs, u"客户管理"_qs}});
@@ -36,9 +50,12 @@ StartChecklistPanel::StartChecklistPanel(Database& db, TFmain& main)
   addLine(StartStep::EarlierArrears, u"录入使用本软件以前各年度的欠费"_qs,
           {{u"N49"_qs, u"其他费用成批导入"_qs}, {kHistoricEntry, u"历史客户资料补充录入"_qs}});
   addLine(StartStep::Operators, u"添加操作员并设置权限"_qs, {{u"N18"_qs, u"权限设置"_qs}});
-  dismissButton = new QPushButton(u"不再显示"_qs, this);
+  dismissButton = new QPushButton(u"不再显示"_qs, lines);
   dismissButton->setObjectName(u"dismissButton"_qs);
   grid->addWidget(dismissButton, grid->rowCount() - 1, 6, Qt::AlignRight | Qt::AlignBottom);
+  scroll->setWidget(lines);
+  // At least one line shows; the rest scroll on a screen too low for all.
+  scroll->setMinimumHeight(dismissButton->sizeHint().height() + 4);
   connect(dismissButton, &QPushButton::clicked, this, &StartChecklistPanel::dismiss);
   // Steps are also done through the menus: read again whenever the clerk comes back.
   main.installEventFilter(this);
@@ -47,16 +64,15 @@ StartChecklistPanel::StartChecklistPanel(Database& db, TFmain& main)
 
 void StartChecklistPanel::addLine(StartStep step, const QString& text,
                                   const QList<std::pair<QString, QString>>& entries) {
-  auto* grid = static_cast<QGridLayout*>(layout());
   // Two lines side by side keep the panel low on a small screen.
-  const int row = int(step) / 2;
+  const int row = 1 + int(step) / 2;
   const int column = int(step) % 2 * 3;
   auto* tick = new QLabel(this);
   tick->setObjectName(u"tick%1"_qs.arg(int(step)));
   tick->setMinimumWidth(fontMetrics().horizontalAdvance(u"已完成"_qs));
   ticks_.insert(step, tick);
-  grid->addWidget(tick, row, column);
-  grid->addWidget(new QLabel(u"%1. %2"_qs.arg(int(step) + 1).arg(text), this), row, column + 1);
+  grid_->addWidget(tick, row, column);
+  grid_->addWidget(new QLabel(u"%1. %2"_qs.arg(int(step) + 1).arg(text), this), row, column + 1);
   auto* buttons = new QHBoxLayout;
   for (const auto& [entry, caption] : entries) {
     auto* button = new QPushButton(caption, this);
@@ -69,7 +85,7 @@ void StartChecklistPanel::addLine(StartStep step, const QString& text,
             [this, entry] { entry == kHistoricEntry ? openHistoricEntry() : openEntry(entry); });
   }
   buttons->addStretch();
-  grid->addLayout(buttons, row, column + 2);
+  grid_->addLayout(buttons, row, column + 2);
 }
 
 void StartChecklistPanel::refresh(bool quiet) {

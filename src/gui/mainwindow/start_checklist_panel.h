@@ -6,6 +6,7 @@
 
 #include "engine/admin/start_checklist.h"
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
@@ -44,6 +45,7 @@ class StartChecklistPanel : public QGroupBox {
 
   Database& db_;
   TFmain& main_;
+  QGridLayout* grid_ = nullptr;
   QMap<StartStep, QLabel*> ticks_;
   // The menu entry whose right guards each button.
   QList<std::pair<QPushButton*, QString>> guarded_;

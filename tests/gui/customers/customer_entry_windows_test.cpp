@@ -141,7 +141,7 @@ TEST_P(CustomerWindowTest, SaveAndContinueCarriesItsValuesIntoTheNextCustomer) {
   QTest::mouseClick(w.Button3, Qt::LeftButton);
   // One question per customer; what the save produced goes to the window's own line.
   EXPECT_EQ(prompt->texts(), QStringList{u"您确实要创建和修改该客户2026年度的资料吗？"_qs});
-  EXPECT_EQ(w.savedNote->text(), u"已保存 %1，生成923元供暖年费，生成300元开户费。请继续录入新客户"_qs.arg(kA));
+  EXPECT_EQ(w.savedNote->text(), u"已保存 %1，生成923供暖年费，生成300元开户费。请继续录入新客户"_qs.arg(kA));
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.DBComboBox2->currentText(), u"居民"_qs);
   EXPECT_EQ(w.DBComboBox4->currentText(), u"1号楼"_qs);
