@@ -15,8 +15,9 @@ std::optional<Money> parseRoundedHalfAway(QStringView text, bool* rounded, Money
     if (c < u'0' || c > u'9') return Money::parse(body, fault);  // says what is wrong with it
   std::optional<Money> value = Money::parse(body.left(kept), fault);
   if (!value) return value;
+  bool lost = false;
   for (QChar c : dropped)
-    if (c != u'0') *rounded = true;
+    if (c != u'0') lost = true;
   // The first dropped digit decides: 5 or more is at least half a unit.
   if (dropped.front() >= u'5') {
     const bool negative = body.startsWith(u'-');
@@ -27,6 +28,7 @@ std::optional<Money> parseRoundedHalfAway(QStringView text, bool* rounded, Money
       return std::nullopt;
     }
   }
+  *rounded = lost;
   return value;
 }
 
