@@ -1,4 +1,5 @@
 #include "platform/money/money.h"
+#include "platform/money/rounded_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,29 @@ TEST(MoneyQuotient, ExactDividendAndFailures) {
   EXPECT_EQ(Money::quotient(m("87.35") * m("25.5"), m("12"), 4, Truncate), m("185.6187"));
   EXPECT_THROW(Money::quotient(m("1"), Money(), 2, HalfAway), std::domain_error);
   EXPECT_THROW(Money::quotient(kMax, m("0.0001"), 2, HalfAway), std::overflow_error);
+}
+
+TEST(MoneyParse, ReadRoundedKeepsFourDecimalsHalfAwayFromZero) {
+  struct Case {
+    const char* text;
+    std::optional<const char*> value;
+    bool rounded;
+  };
+  for (const Case& c : {
+           Case{"35.123456789", "35.1235", true}, Case{"35.12345", "35.1235", true},
+           Case{"35.123449999", "35.1234", true}, Case{"-2.00005", "-2.0001", true},
+           Case{"-2.00004", "-2", true}, Case{" 9.99995 ", "10", true},
+           Case{"35.12340000", "35.1234", false}, Case{"35.1", "35.1", false},
+           Case{"1.2.34567", std::nullopt, false}, Case{"1.23456x", std::nullopt, false},
+           Case{"922337203685477.58075", std::nullopt, false},  // rounds beyond the range
+       }) {
+    SCOPED_TRACE(c.text);
+    bool rounded = true;
+    const std::optional<Money> read = parseRoundedHalfAway(QString::fromLatin1(c.text), &rounded);
+    ASSERT_EQ(read.has_value(), c.value.has_value());
+    if (read) EXPECT_EQ(*read, Money::fromText(QString::fromLatin1(*c.value)));
+    EXPECT_EQ(rounded, c.rounded);
+  }
 }
 
 }  // namespace

@@ -185,4 +185,9 @@ std::optional<OperatorRow> checkCredentials(Database& db, const QString& name, c
   return row;
 }
 
+bool initialPasswordStillWorks(Database& db, const QString& initialPassword) {
+  const ResultTable rows = db.select(u"select 密码 from 登陆 where 用户=:用户"_qs, {{u"用户"_qs, u"admin"_qs}});
+  return rows.rowCount() == 1 && verifyPassword(rows.rows.first().value(0).toString(), initialPassword);
+}
+
 }  // namespace hc

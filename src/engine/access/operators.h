@@ -60,4 +60,8 @@ QString changePassword(Database& db, const QString& user, const QString& oldPass
 // stored password as a hash. A name must belong to exactly one operator.
 std::optional<OperatorRow> checkCredentials(Database& db, const QString& name, const QString& password);
 
+// Whether the administrator account "admin" still accepts `initialPassword`,
+// the password a new database gives it. Reads only.
+bool initialPasswordStillWorks(Database& db, const QString& initialPassword);
+
 }  // namespace hc

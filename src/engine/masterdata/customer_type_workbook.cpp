@@ -22,14 +22,14 @@ QList<WorkbookColumn> exchangeColumns() {
           {u"物业费标准"_qs, WorkbookCellKind::Money, 12}};
 }
 
-// A type read from the workbook with the sheet row it came from.
-struct ImportRow {
-  int sheetRow;
-  CustomerType type;
-};
+QString rowRefusal(int sheetRow, const QString& why) {
+  return u"第%1行：%2。没有导入任何数据。"_qs.arg(sheetRow).arg(why);
+}
 
-CustomerTypeImport refuseRow(int sheetRow, const QString& why) {
-  return {u"第%1行：%2。没有导入任何数据。"_qs.arg(sheetRow).arg(why), 0};
+CustomerTypeImportPlan refusedPlan(int sheetRow, const QString& why) {
+  CustomerTypeImportPlan plan;
+  plan.refusal = rowRefusal(sheetRow, why);
+  return plan;
 }
 
 }  // namespace
@@ -42,34 +42,44 @@ void writeCustomerTypeWorkbook(Database& db, const QString& path) {
   writer.save();
 }
 
-CustomerTypeImport importCustomerTypes(Database& db, const QString& path, const Session& session) {
+CustomerTypeImportPlan readCustomerTypeWorkbook(const QString& path) {
   const QList<QStringList> cells = WorkbookReader::readRows(path, 0, kColumnCount);
-  QList<ImportRow> rows;
+  CustomerTypeImportPlan plan;
   QSet<QString> names;
   for (int i = 0; i < cells.size(); ++i) {
     const QStringList& c = cells[i];
     const int sheetRow = i + 2;
-    const CheckedCustomerType checked = checkCustomerTypePrices({c[1], c[2], c[3], c[4]});
-    if (checked.type.name.isEmpty()) return refuseRow(sheetRow, u"客户类型为空"_qs);
-    if (!checked.refusal.isEmpty()) return refuseRow(sheetRow, checked.refusal);
+    const CheckedCustomerType checked = checkCustomerTypePrices({c[1], c[2], c[3], c[4]}, PriceSource::Workbook);
+    if (checked.type.name.isEmpty()) return refusedPlan(sheetRow, u"客户类型为空"_qs);
+    if (!checked.refusal.isEmpty()) return refusedPlan(sheetRow, checked.refusal);
     if (names.contains(checked.type.name))
-      return refuseRow(sheetRow, u"客户类型“%1”在文件中重复出现"_qs.arg(checked.type.name));
+      return refusedPlan(sheetRow, u"客户类型“%1”在文件中重复出现"_qs.arg(checked.type.name));
     names.insert(checked.type.name);
-    rows.append({sheetRow, checked.type});
+    plan.rows.append({sheetRow, checked.type});
+    if (!checked.rounded.isEmpty())
+      plan.roundedRows.append(u"第%1行 %2：%3"_qs.arg(sheetRow).arg(checked.type.name, checked.rounded.join(u"，"_qs)));
   }
+  return plan;
+}
 
+CustomerTypeImport importCustomerTypes(Database& db, const CustomerTypeImportPlan& plan, const Session& session) {
+  if (!plan.refusal.isEmpty()) return {plan.refusal, 0};
   const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
-    for (const ImportRow& row : rows)
+    for (const CustomerTypeWorkbookRow& row : plan.rows)
       if (customerTypeExists(db, row.type.name))
-        return refuseRow(row.sheetRow, duplicateCustomerTypeMessage(row.type.name)).refusal;
-    for (const ImportRow& row : rows) {
+        return rowRefusal(row.sheetRow, duplicateCustomerTypeMessage(row.type.name));
+    for (const CustomerTypeWorkbookRow& row : plan.rows) {
       insertCustomerType(db, row.type);
       repriceCustomersOfType(db, row.type.name, row.type, session);
     }
     return {};
   });
   if (!refusal.isEmpty()) return {refusal, 0};
-  return {{}, int(rows.size())};
+  return {{}, int(plan.rows.size())};
+}
+
+CustomerTypeImport importCustomerTypes(Database& db, const QString& path, const Session& session) {
+  return importCustomerTypes(db, readCustomerTypeWorkbook(path), session);
 }
 
 }  // namespace hc

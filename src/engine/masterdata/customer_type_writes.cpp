@@ -6,26 +6,33 @@
 #include "engine/core/session.h"
 #include "engine/customers/fee_rounding.h"
 #include "platform/db/database.h"
+#include "platform/money/rounded_parse.h"
 
 namespace hc {
 namespace {
 
-// One price as typed; `required` prices may not be left empty.
-QString readPrice(const QString& label, const QString& text, bool required, Money* price) {
+// One price as typed or read; `required` prices may not be left empty. A price
+// read from a workbook is rounded half away from zero to four decimals, and
+// what was rounded is added to `rounded`.
+QString readPrice(const QString& label, const QString& text, bool required, PriceSource source, Money* price,
+                  QStringList* rounded) {
   const QString typed = text.trimmed();
   if (typed.isEmpty()) {
     *price = Money();
     return required ? u"请输入"_qs + label : QString();
   }
   MoneyTextFault fault = MoneyTextFault::NotANumber;
-  const std::optional<Money> parsed = Money::parse(typed, &fault);
+  bool dropped = false;
+  const std::optional<Money> parsed =
+      source == PriceSource::Workbook ? parseRoundedHalfAway(typed, &dropped, &fault) : Money::parse(typed, &fault);
   if (!parsed && fault == MoneyTextFault::TooManyDecimals) return label + u"最多保留4位小数"_qs;
   if (!parsed) return u"%1“%2”不是有效的金额"_qs.arg(label, typed);
-  if (*parsed < Money()) return label + u"不能是负数"_qs;
+  // -0.00001 rounds to 0 but was read as negative all the same.
+  if (*parsed < Money() || (dropped && typed.startsWith(u'-'))) return label + u"不能是负数"_qs;
   *price = *parsed;
+  if (dropped) rounded->append(u"%1 %2 → %3"_qs.arg(label, typed, parsed->toString()));
   return {};
 }
-
 
 QVariantMap rowParameters(const CustomerType& type) {
   return {{u"客户类型"_qs, type.name},
@@ -36,13 +43,14 @@ QVariantMap rowParameters(const CustomerType& type) {
 
 }  // namespace
 
-CheckedCustomerType checkCustomerTypePrices(const CustomerTypeInput& input) {
+CheckedCustomerType checkCustomerTypePrices(const CustomerTypeInput& input, PriceSource source) {
   CheckedCustomerType out;
   out.type.name = input.name.trimmed();
   for (const QString& refusal : {
-           readPrice(u"热费标准"_qs, input.heatingStandard, true, &out.type.heatingStandard),
-           readPrice(u"开户费单价"_qs, input.openingFeePrice, false, &out.type.openingFeePrice),
-           readPrice(u"物业费单价"_qs, input.propertyFeePrice, false, &out.type.propertyFeePrice),
+           readPrice(u"热费标准"_qs, input.heatingStandard, true, source, &out.type.heatingStandard, &out.rounded),
+           readPrice(u"开户费单价"_qs, input.openingFeePrice, false, source, &out.type.openingFeePrice, &out.rounded),
+           readPrice(u"物业费单价"_qs, input.propertyFeePrice, false, source, &out.type.propertyFeePrice,
+                     &out.rounded),
        }) {
     if (!refusal.isEmpty()) {
       out.refusal = refusal;

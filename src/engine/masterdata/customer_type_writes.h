@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "engine/masterdata/customer_types.h"
 
@@ -11,14 +12,22 @@ struct Session;
 
 // The pieces that adding, changing and importing customer types share.
 
+// Where prices come from: a clerk types them exactly; a workbook cell may carry
+// more decimals than money keeps.
+enum class PriceSource { Typed, Workbook };
+
 // The input with its name trimmed and its prices read, or the message refusing
 // it: the heating standard is required, the other two default to 0, and no
-// price may be negative or hold more than four decimals.
+// price may be negative. A typed price may not hold more than four decimals; a
+// workbook's is rounded half away from zero to four, and listed in `rounded`
+// ("热费标准 35.123456789 → 35.1235").
 struct CheckedCustomerType {
   QString refusal;
   CustomerType type;
+  QStringList rounded;
 };
-CheckedCustomerType checkCustomerTypePrices(const CustomerTypeInput& input);
+CheckedCustomerType checkCustomerTypePrices(const CustomerTypeInput& input,
+                                            PriceSource source = PriceSource::Typed);
 
 bool customerTypeExists(Database& db, const QString& name);
 // The refusal of a second type of the same name.

@@ -10,7 +10,8 @@ class Database;
 // Customers in use whose charges do not add up for `year`: heating fee + opening
 // fee + late fee + opening-fee late fee - the year's open items - the year's
 // payments - discount - reduction - opening-fee reduction - the year's item
-// adjustments (prepayment offsets, the card import's; item_adjustments.h)
+// adjustments (prepayment offsets, the card import's; item_adjustments.h),
+// items, payments and adjustments counted for 供暖年费 and 开户费 only,
 // differs from zero by more than one yuan. A customer without items, payments
 // or adjustments of the year counts them as 0. Addresses in address order.
 

@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "engine/core/schema.h"
+#include "engine/customers/fee_rules.h"
 #include "engine/ledger/ledger_export.h"
 #include "platform/db/database.h"
 
@@ -12,9 +13,11 @@ namespace {
 const QString kInUse = u"使用"_qs;
 const QString kHeatingFee = u"供暖年费"_qs;
 
-// One comparison of payments with their customer's fee: the fee column and the status.
+// One comparison of payments with their customer's fee: the fee column, the
+// payments of that fee only, and the status.
 struct FeeComparison {
   const char16_t* feeColumn;
+  const QString& feeName;
   const char16_t* status;
 };
 
@@ -22,10 +25,10 @@ ResultTable paymentsAbove(Database& db, const FeeComparison& fee, const QString&
   return db.select(
       u"select a.客户姓名, a.联系地址, a.优惠金额, a.优惠比例, a.交费金额, b.热费金额 "
       "from 交费明细表 a join 客户资料 b on a.联系地址=b.联系地址 "
-      "where a.交费年度=:年度 and b.当前状态=:状态 "
+      "where a.交费年度=:年度 and a.费用名称=:费用 and b.当前状态=:状态 "
       "and coalesce(a.优惠金额,0) + coalesce(a.交费金额,0) > coalesce(b.%1,0) "
       "order by a.联系地址, a.编号"_qs.arg(QString::fromUtf16(fee.feeColumn)),
-      {{u"年度"_qs, year}, {u"状态"_qs, QString::fromUtf16(fee.status)}});
+      {{u"年度"_qs, year}, {u"费用"_qs, fee.feeName}, {u"状态"_qs, QString::fromUtf16(fee.status)}});
 }
 
 // What tells the two status checks apart.
@@ -46,9 +49,9 @@ StatusItemsRule ruleOf(StatusItemsCheck check) {
 
 Overpayments overpaidPayments(Database& db, const QString& currentYear) {
   Overpayments out;
-  out.rows = paymentsAbove(db, {u"热费金额", u"使用"}, currentYear);
+  out.rows = paymentsAbove(db, {u"热费金额", fee_names::kHeating, u"使用"}, currentYear);
   out.heatingFee = out.rows.rowCount() > 0;
-  if (!out.heatingFee) out.rows = paymentsAbove(db, {u"应收停供费", u"停供"}, currentYear);
+  if (!out.heatingFee) out.rows = paymentsAbove(db, {u"应收停供费", fee_names::kStopHeating, u"停供"}, currentYear);
   return out;
 }
 

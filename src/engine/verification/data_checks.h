@@ -13,8 +13,9 @@ class Database;
 // over all customers; none changes data. Throw DbError.
 
 // Payments of `currentYear` whose amount plus discount exceed the fee of their
-// customer, each payment by itself: first against the heating fee of customers in
-// use; only when there are none, against the stop fee of stopped customers.
+// customer, each payment by itself and only against its own fee: first the
+// 供暖年费 payments against the heating fee of customers in use; only when there
+// are none, the 停供费 payments against the stop fee of stopped customers.
 struct Overpayments {
   ResultTable rows;
   bool heatingFee = false;  // rows compare with the heating fee

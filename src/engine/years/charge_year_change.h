@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -61,6 +62,10 @@ struct NewYearRequest {
 // The check made before the confirmation: current year + "年度数据未保存，不能创建新年度"
 // when a current year is set, customers exist and none is archived under it; else empty.
 QString newYearPrecondition(Database& db, const Session& session);
+
+// The year the new-year box proposes: the one after the newest charge year
+// (current or archived) when the labels are years; nullopt when there is none.
+std::optional<int> proposedNewYear(Database& db);
 
 // 创建新收费年度: the 收费年度 row, the current-year label, the yearly money of
 // every customer reset, the fee items of each kind by the fee settings of the

@@ -43,6 +43,18 @@ QString newYearPrecondition(Database& db, const Session& session) {
   return unsavedYearRefusal(db, session.dangqian_niandu);
 }
 
+std::optional<int> proposedNewYear(Database& db) {
+  const ResultTable labels = db.select(u"select 收费年度 from 收费年度 union select 当前收费年度 from 当前收费年度"_qs);
+  std::optional<int> newest;
+  for (const QVariantList& row : labels.rows) {
+    bool ok = false;
+    const int year = row.value(0).toString().trimmed().toInt(&ok);
+    if (ok && (!newest || year > *newest)) newest = year;
+  }
+  if (newest) return *newest + 1;
+  return std::nullopt;
+}
+
 YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, Session& session,
                                    const YearChangeProgress& progress) {
   using Kind = YearChangeOutcome::Kind;

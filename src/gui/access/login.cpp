@@ -50,6 +50,10 @@ Tlogin::Tlogin(Database& db, QString szIniPath, TFmain& mainWindow, QWidget* par
   Edit2 = named(new QLineEdit(this), "Edit2");
   Edit2->setEchoMode(QLineEdit::Password);
   Label2m = named(new QLabel(u"初始密码为："_qs + initialAdminPassword(szIniPath_), this), "Label2m");
+  // Only while admin still has it; after a change the hint would mislead.
+  bool initialWorks = false;
+  showErrors(this, [&] { initialWorks = initialPasswordStillWorks(db_, initialAdminPassword(szIniPath_)); });
+  Label2m->setVisible(initialWorks);
   CheckBox1 = named(new QCheckBox(u"外网访问"_qs, this), "CheckBox1");
   BitBtn1 = named(new QPushButton(u"登陆"_qs, this), "BitBtn1");
   // Enter in the password field reaches this default button: one log-in per Enter.

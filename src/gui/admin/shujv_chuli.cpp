@@ -10,6 +10,7 @@
 #include "gui/verification/shujv_yanzheng.h"
 #include "gui/widgets/dialog_layout.h"
 #include "gui/widgets/named.h"
+#include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
 
 namespace hc {
@@ -41,9 +42,10 @@ TFshujv_chuli::TFshujv_chuli(Database& db, QWidget* parent) : QDialog(parent), d
 void TFshujv_chuli::Button1Click() {
   bool accepted = false;
   if (!showErrors(this, [&] { accepted = verifyMaintenancePassword(db_, Edit1->text()); })) return;
-  // A wrong password gets no message, but is not left in the field for another try.
+  // A wrong password is said and not left in the field for another try.
   Edit1->clear();
   if (!accepted) {
+    Prompt::current().warning(this, u"数据处理密码错误，请重新输入！"_qs);
     Edit1->setFocus();
     return;
   }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,7 +26,9 @@ Tkehu_add::Tkehu_add(Database& db, QWidget* parent) : CustomerEntryDialog(db, "D
   for (QPushButton* b : {Button1, Button3, Button2}) b->setAutoDefault(false);
   auto* panel = named(new QWidget(this), "Panel1");
   auto* buttons = new QHBoxLayout(panel);
-  buttons->addStretch();
+  savedNote = named(new QLabel(panel), "savedNote");
+  savedNote->setWordWrap(true);
+  buttons->addWidget(savedNote, 1);
   for (QPushButton* b : {Button1, Button3, Button2}) buttons->addWidget(b);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl1);
@@ -37,12 +40,14 @@ Tkehu_add::Tkehu_add(Database& db, QWidget* parent) : CustomerEntryDialog(db, "D
 }
 
 void Tkehu_add::openForNew() {
+  savedNote->clear();
   CustomerRecord record;
   if (!showErrors(this, [&] { record = newCustomerRecord(db_, session()); })) return;
   open(EntryMode::Add, record);
 }
 
 bool Tkehu_add::openForEdit(qint64 id) {
+  savedNote->clear();
   std::optional<CustomerRecord> record;
   if (!showErrors(this, [&] { record = loadCustomerRecord(db_, id); })) return false;
   if (!record) {
@@ -88,7 +93,7 @@ void Tkehu_add::composeAddress() {
                                       CheckBox1->isChecked()));
 }
 
-bool Tkehu_add::save(SaveButton button) {
+bool Tkehu_add::save(SaveButton button, QStringList* messages) {
   CustomerSaveRequest request;
   request.button = button;
   request.mode = mode_;
@@ -115,14 +120,17 @@ bool Tkehu_add::save(SaveButton button) {
     Prompt::current().warning(this, outcome.refusal);
     return false;
   }
-  showMessages(outcome.messages);
+  *messages = outcome.messages;
   savedAddress_ = request.record.address.trimmed();
   Q_EMIT customerSaved(savedAddress_);
   return true;
 }
 
 void Tkehu_add::Button1Click() {
-  if (save(SaveButton::SaveAndClose)) accept();
+  QStringList messages;
+  if (!save(SaveButton::SaveAndClose, &messages)) return;
+  showMessages(messages);
+  accept();
 }
 
 CustomerRecord Tkehu_add::carriedRecord(const CustomerRecord& saved) {
@@ -146,8 +154,11 @@ CustomerRecord Tkehu_add::carriedRecord(const CustomerRecord& saved) {
 void Tkehu_add::Button3Click() {
   const CustomerRecord saved = readRecord();
   const OptionBoxes boxes = readBoxes();
-  if (!save(SaveButton::SaveAndContinue)) return;
-  Prompt::current().information(this, u"录入完毕，请继续录入新客户"_qs);
+  QStringList messages;
+  if (!save(SaveButton::SaveAndContinue, &messages)) return;
+  // A line in the window, not a box per message: the clerk goes straight on to the next customer.
+  messages.prepend(u"已保存 "_qs + savedAddress_);
+  savedNote->setText(messages.join(u"，"_qs) + u"。请继续录入新客户"_qs);
   open(EntryMode::Add, carriedRecord(saved));
   showBoxes(boxes);
   DBEdit13->setFocus();

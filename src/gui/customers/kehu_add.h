@@ -2,6 +2,8 @@
 
 #include "gui/customers/customer_entry_dialog.h"
 
+class QLabel;
+
 namespace hc {
 
 // 客户管理: creates a customer of the current charge year or edits one, with
@@ -25,6 +27,7 @@ class Tkehu_add : public CustomerEntryDialog {
   QPushButton* Button1;  // 确定并关闭
   QPushButton* Button3;  // 确定后继续录入新客户
   QPushButton* Button2;  // 取消
+  QLabel* savedNote;     // what "确定后继续录入新客户" saved and produced
 
  Q_SIGNALS:
   // After every successful save, also of "确定后继续录入新客户".
@@ -41,8 +44,8 @@ class Tkehu_add : public CustomerEntryDialog {
 
  private:
   void open(EntryMode mode, const CustomerRecord& record);
-  // Runs the checks and the save; true when saved.
-  bool save(SaveButton button);
+  // Runs the checks and the save; true when saved, with the "生成…" messages to show.
+  bool save(SaveButton button, QStringList* messages);
   // A new record carrying the values "确定后继续录入新客户" keeps.
   CustomerRecord carriedRecord(const CustomerRecord& saved);
 

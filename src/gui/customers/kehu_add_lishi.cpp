@@ -47,7 +47,6 @@ Tkehu_add_lishi::Tkehu_add_lishi(Database& db, QWidget* parent)
   deriveBuildingArea_ = false;
   connect(Button1, &QPushButton::clicked, this, &Tkehu_add_lishi::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-  connect(DBComboBox6, &QComboBox::activated, this, [this] { composeWith(false); });
 }
 
 void Tkehu_add_lishi::openForNew() {
@@ -92,15 +91,10 @@ void Tkehu_add_lishi::open(EntryMode mode, const CustomerRecord& record) {
 }
 
 void Tkehu_add_lishi::composeAddress() {
-  // A unit or room completes the address; a district or building starts it.
-  composeWith(!DBComboBox5->currentText().isEmpty() || !DBEdit13->text().isEmpty());
-}
-
-void Tkehu_add_lishi::composeWith(bool room) {
+  // Every part typed so far, whatever their order; the year is no part of it.
   if (!readyGate_ || mode_ != EntryMode::Add) return;
   DBEdit7->setText(hc::composeAddress(DBComboBox3->currentText(), DBComboBox4->currentText(),
-                                      DBComboBox5->currentText(), QString(), room ? DBEdit13->text() : QString(),
-                                      false));
+                                      DBComboBox5->currentText(), QString(), DBEdit13->text(), false));
 }
 
 void Tkehu_add_lishi::Button1Click() {

@@ -34,8 +34,6 @@ class Tkehu_add_lishi : public CustomerEntryDialog {
 
  private:
   void open(EntryMode mode, const CustomerRecord& record);
-  // District + building + unit, with the room once a unit or room was given.
-  void composeWith(bool room);
 
   std::optional<CustomerRecord> before_;
   bool paidLock_ = false;

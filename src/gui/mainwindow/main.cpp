@@ -66,6 +66,7 @@
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
 #include "gui/mainwindow/main_menu.h"
+#include "gui/mainwindow/start_checklist_panel.h"
 #include "gui/masterdata/kehu_leixing.h"
 #include "gui/masterdata/qvyu_shezhi.h"
 #include "gui/summaries/shoufei_huizong.h"
@@ -125,6 +126,8 @@ TFmain::TFmain(DataModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(4, 4, 4, 4);
+  startChecklist_ = new StartChecklistPanel(dm_.main(), *this);
+  layout->addWidget(startChecklist_);
   layout->addWidget(splitter, 1);
   auto* panel2 = named(new ClickablePanel(central), "Panel2");
   panel2->onClick = [this] { rebuildTree(); };
@@ -525,6 +528,9 @@ void TFmain::openManual() {
 }
 
 void TFmain::remarkOwing() {
+  if (!Prompt::current().confirm(this, u"老数据升级将按欠费明细重新标记欠费客户：当前年度和各历史年度中，"
+                                       "凡有该年度欠费记录的客户都标记为“欠费”（只标记，不取消）。确定要升级吗？"_qs))
+    return;
   if (showErrors(this, [this] { remarkOwingCustomers(dm_.main(), session().dangqian_niandu); }))
     Prompt::current().information(this, u"升级完毕"_qs);
 }

@@ -33,6 +33,7 @@ namespace hc {
 class DataModule;
 class DataGrid;
 class HouseholdListModel;
+class StartChecklistPanel;
 class TFduanxin_fasong;
 class TFgenggai_zhuangtai;
 class TFshoufei;
@@ -169,6 +170,7 @@ class TFmain : public QMainWindow {
 
   DataModule& dm_;
   HouseholdListModel* households_;
+  StartChecklistPanel* startChecklist_;  // 开始使用, for a new company
   TFshoufei* chargingWindow_ = nullptr;
   TFgenggai_zhuangtai* customerCard_ = nullptr;
   QMap<QString, std::function<void()>> entryActions_;

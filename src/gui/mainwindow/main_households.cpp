@@ -16,6 +16,7 @@
 #include "gui/mainwindow/household_icons.h"
 #include "gui/mainwindow/household_list_model.h"
 #include "gui/mainwindow/main.h"
+#include "gui/mainwindow/start_checklist_panel.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
@@ -54,6 +55,7 @@ void TFmain::prepareAfterLogin(bool remoteWorkstation) {
   showErrors(this, [&] { refillYearBox(s.dangqian_niandu); });
   refreshDistrictChoices();
   resetTree();
+  startChecklist_->refresh();
   startSmsDispatch(remoteWorkstation);
   if (remoteWorkstation) {
     Prompt::current().information(

@@ -181,8 +181,14 @@ void TFkehu_leixing::Button5Click() {
   prompt.information(this, u"请注意excel文件的列排序要遵循以下顺序:A编号,B客户类型,C热费标准,D开户费单价,E物业费标准"_qs);
   const QString path = prompt.openFile(this, u"导入客户类型"_qs, u"Excel文件 (*.xlsx *.xls)"_qs);
   if (path.isEmpty()) return;
+  CustomerTypeImportPlan plan;
+  if (!showErrors(this, [&] { plan = readCustomerTypeWorkbook(path); })) return;
+  if (plan.refusal.isEmpty() && !plan.roundedRows.isEmpty() &&
+      !prompt.confirm(this, u"以下价格超过4位小数，已四舍五入到4位小数：\n"_qs + plan.roundedRows.join(u'\n') +
+                                u"\n确定按四舍五入后的价格导入吗？"_qs))
+    return;
   CustomerTypeImport result;
-  if (!showErrors(this, [&] { result = importCustomerTypes(db_, path, session()); })) return;
+  if (!showErrors(this, [&] { result = importCustomerTypes(db_, plan, session()); })) return;
   if (!result.refusal.isEmpty())
     prompt.warning(this, result.refusal);
   else

@@ -109,7 +109,10 @@ TFdangqian_niandu::TFdangqian_niandu(Database& db, QWidget* parent) : QDialog(pa
 }
 
 void TFdangqian_niandu::showEvent(QShowEvent* event) {
-  setYearSpin(se1, session().dangqian_niandu, 1);
+  // The year after the newest one, also when the current year was just archived.
+  std::optional<int> proposal;
+  showErrors(this, [&] { proposal = proposedNewYear(db_); });
+  if (proposal) se1->setValue(*proposal);
   showErrors(this, [this] {
     const QStringList labels = chargeYears(db_);
     for (QComboBox* box : {ComboBox1, ComboBox2}) {

@@ -344,6 +344,54 @@ TEST_P(CustomerTypesTest, ImportIsAllOrNothing) {
   EXPECT_EQ(customerTypes(db()).size(), 2);
 }
 
+TEST_P(CustomerTypesTest, ImportRoundsWorkbookPricesHalfAwayFromZeroAndListsTheRowsBeforeSaving) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"types.xlsx"_qs);
+  const QList<WorkbookColumn> columns{{u"编号"_qs}, {u"客户类型"_qs}, {u"热费标准"_qs}, {u"开户费单价"_qs}, {u"物业费标准"_qs}};
+  // Worked by hand: the fifth decimal decides, 5 and up go away from zero.
+  struct Case {
+    QVariant price;
+    const char* stored;
+    bool listed;
+  };
+  const QList<Case> cases{
+      {35.123456789, "35.1235", true},           // the refused price, as a number cell
+      {u"35.12345"_qs, "35.1235", true},         // exactly half
+      {u"35.123449999"_qs, "35.1234", true},     // just below half
+      {u"0.00004"_qs, "0", true},
+      {u"99999.99995"_qs, "100000", true},       // carries into the whole part
+      {u"35.12340000"_qs, "35.1234", false},     // only zeros dropped: nothing to confirm
+  };
+  QList<QVariantList> rows;
+  for (int i = 0; i < cases.size(); ++i) rows.append({i + 1, u"类型%1"_qs.arg(i + 1), cases[i].price});
+  rows.append({int(cases.size()) + 1, u"开户"_qs, 20, u"1.00005"_qs, u"0.99994"_qs});
+  WorkbookWriter::write(path, columns, rows);
+
+  const QStringList before = snapshot();
+  const CustomerTypeImportPlan plan = readCustomerTypeWorkbook(path);
+  EXPECT_EQ(plan.refusal, QString());
+  EXPECT_EQ(snapshot(), before);  // read and listed, nothing saved yet
+  EXPECT_EQ(plan.roundedRows.value(0), u"第2行 类型1：热费标准 35.123456789 → 35.1235"_qs);
+  EXPECT_EQ(plan.roundedRows.last(), u"第8行 开户：开户费单价 1.00005 → 1.0001，物业费单价 0.99994 → 0.9999"_qs);
+  int listed = 1;
+  for (const Case& c : cases) listed += c.listed ? 1 : 0;
+  EXPECT_EQ(plan.roundedRows.size(), listed);
+
+  const CustomerTypeImport result = importCustomerTypes(db(), plan, settings);
+  EXPECT_EQ(result.refusal, QString());
+  EXPECT_EQ(result.imported, int(rows.size()));
+  for (int i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(typeNamed(u"类型%1"_qs.arg(i + 1))->heatingStandard, m(cases[i].stored)) << cases[i].stored;
+  EXPECT_EQ(typeNamed(u"开户"_qs)->openingFeePrice, m("1.0001"));
+
+  // A negative price is refused, also one that would round to nothing.
+  for (const QString& negative : {u"-35.123456"_qs, u"-0.00001"_qs}) {
+    WorkbookWriter::write(path, columns, {{1, u"负数"_qs, negative}});
+    EXPECT_EQ(readCustomerTypeWorkbook(path).refusal, u"第2行：热费标准不能是负数。没有导入任何数据。"_qs)
+        << negative.toStdString();
+  }
+}
+
 HC_ON_BOTH_ENGINES(CustomerTypesTest);
 
 }  // namespace

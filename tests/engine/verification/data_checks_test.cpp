@@ -49,11 +49,11 @@ class DataChecksTest : public SchemaTest {
               {{u"a"_qs, address}, {u"y"_qs, year}, {u"f"_qs, fee}, {u"o"_qs, yuan(owed)}});
   }
   void payment(const QString& address, const QString& year, const char* paid, const char* discount = "0",
-               const QString& district = u"幸福小区"_qs) {
-    db().exec(u"insert into 交费明细表 (联系地址, 交费年度, 交费金额, 优惠金额, 小区名称, 流水号2) "
-              "values (:a, :y, :p, :d, :x, :n)"_qs,
-              {{u"a"_qs, address.isNull() ? QVariant() : QVariant(address)}, {u"y"_qs, year}, {u"p"_qs, yuan(paid)},
-               {u"d"_qs, yuan(discount)}, {u"x"_qs, district}, {u"n"_qs, ++serial_}});
+               const QString& district = u"幸福小区"_qs, const QString& fee = u"供暖年费"_qs) {
+    db().exec(u"insert into 交费明细表 (联系地址, 交费年度, 费用名称, 交费金额, 优惠金额, 小区名称, 流水号2) "
+              "values (:a, :y, :f, :p, :d, :x, :n)"_qs,
+              {{u"a"_qs, address.isNull() ? QVariant() : QVariant(address)}, {u"y"_qs, year}, {u"f"_qs, fee},
+               {u"p"_qs, yuan(paid)}, {u"d"_qs, yuan(discount)}, {u"x"_qs, district}, {u"n"_qs, ++serial_}});
   }
 
   int serial_ = 0;
@@ -120,7 +120,7 @@ TEST_P(DataChecksTest, OverpaymentsCompareEachPaymentWithTheHeatingFeeElseTheSto
   Customer stopped{u"丙"_qs, u"停供"_qs, "1000"};
   customer(stopped);
   db().exec(u"update 客户资料 set 应收停供费=:f where 联系地址='丙'"_qs, {{u"f"_qs, yuan("300")}});
-  payment(u"丙"_qs, u"2026"_qs, "300.01");
+  payment(u"丙"_qs, u"2026"_qs, "300.01", "0", u"幸福小区"_qs, u"停供费"_qs);
 
   Overpayments found = overpaidPayments(db(), u"2026"_qs);
   EXPECT_TRUE(found.heatingFee);
@@ -132,6 +132,35 @@ TEST_P(DataChecksTest, OverpaymentsCompareEachPaymentWithTheHeatingFeeElseTheSto
   found = overpaidPayments(db(), u"2026"_qs);
   EXPECT_FALSE(found.heatingFee);
   EXPECT_EQ(column(found.rows, u"联系地址"_qs), QStringList{u"丙"_qs});
+}
+
+TEST_P(DataChecksTest, ChecksCompareEachFeeWithItsOwnCharge) {
+  // Heating 1000 and opening 100 balance (items 300, payments 800); the property
+  // fee of 500, half paid, has no charge column on the customer row to balance.
+  for (const QString& archive : {u"2025"_qs, QString()}) {
+    const QString year = archive.isEmpty() ? u"2026"_qs : archive;
+    customer({u"带物业费"_qs, u"使用"_qs, "1000", "100"}, archive);
+    item(u"带物业费"_qs, year, "200");
+    item(u"带物业费"_qs, year, "100", u"开户费"_qs);
+    payment(u"带物业费"_qs, year, "800");
+    item(u"带物业费"_qs, year, "250", u"物业费"_qs);
+    payment(u"带物业费"_qs, year, "250", "0", u"幸福小区"_qs, u"物业费"_qs);
+  }
+  db().exec(u"insert into 欠费调整记录 (联系地址, 交费年度, 费用名称, 调整金额) values ('带物业费', '2025', '物业费', :j)"_qs,
+            {{u"j"_qs, yuan("40")}});
+  EXPECT_EQ(unbalancedArchivedCustomers(db(), u"2025"_qs), QStringList());
+  EXPECT_EQ(unbalancedListedCustomers(db(), u"2026"_qs, {u"带物业费"_qs}), QStringList());
+
+  // A property payment above the heating fee is no heating overpayment, nor one
+  // above the stop fee; the stop fee is compared with stop-fee payments only.
+  customer({u"停供带物业费"_qs, u"停供"_qs});
+  db().exec(u"update 客户资料 set 应收停供费=:f where 联系地址='停供带物业费'"_qs, {{u"f"_qs, yuan("300")}});
+  payment(u"停供带物业费"_qs, u"2026"_qs, "300", "0", u"幸福小区"_qs, u"停供费"_qs);
+  payment(u"停供带物业费"_qs, u"2026"_qs, "1200", "0", u"幸福小区"_qs, u"物业费"_qs);
+  payment(u"带物业费"_qs, u"2026"_qs, "1200", "0", u"幸福小区"_qs, u"物业费"_qs);
+  const Overpayments found = overpaidPayments(db(), u"2026"_qs);
+  EXPECT_FALSE(found.heatingFee);
+  EXPECT_EQ(found.rows.rowCount(), 0);
 }
 
 TEST_P(DataChecksTest, DuplicateRowsListAllButTheNewestOfEachAddress) {

@@ -153,5 +153,23 @@ TEST_P(LoginWindowTest, RightsReloadAfterTheOperatorWindowTakesTheNewRights) {
   EXPECT_EQ(session().right3, u"011111"_qs);
 }
 
+TEST_P(LoginWindowTest, TheInitialPasswordIsShownOnlyWhileItStillWorks) {
+  EXPECT_TRUE(login_->findChild<QLabel*>(u"Label2m"_qs)->isVisible());
+  const auto hintOfNewWindow = [&] {
+    Tlogin again(db(), testDatabase().folder() + u"/sz.ini"_qs, *mainWindow_);
+    again.show();
+    QLabel* hint = again.findChild<QLabel*>(u"Label2m"_qs);
+    return hint->isVisible() ? hint->text() : QString();
+  };
+  db().exec(u"update 登陆 set 密码=:p where 用户='admin'"_qs, {{u"p"_qs, hashPassword(u"新密码456"_qs)}});
+  EXPECT_EQ(hintOfNewWindow(), QString());
+  // The firm's own initial password (sz.ini) is the one looked for.
+  IniFile sz(testDatabase().folder() + u"/sz.ini"_qs);
+  sz.load();
+  sz.setValue(u"管理员初始密码"_qs, u"类型"_qs, u"新密码456"_qs);
+  ASSERT_TRUE(sz.save());
+  EXPECT_EQ(hintOfNewWindow(), u"初始密码为：新密码456"_qs);
+}
+
 }  // namespace
 }  // namespace hc

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -138,8 +139,9 @@ TEST_P(CustomerWindowTest, SaveAndContinueCarriesItsValuesIntoTheNextCustomer) {
   w.show();
   fillNewCustomer(w, u"101"_qs);
   QTest::mouseClick(w.Button3, Qt::LeftButton);
-  EXPECT_EQ(prompt->texts().first(), u"您确实要创建和修改该客户2026年度的资料吗？"_qs);
-  EXPECT_EQ(prompt->lastText(), u"录入完毕，请继续录入新客户"_qs);
+  // One question per customer; what the save produced goes to the window's own line.
+  EXPECT_EQ(prompt->texts(), QStringList{u"您确实要创建和修改该客户2026年度的资料吗？"_qs});
+  EXPECT_EQ(w.savedNote->text(), u"已保存 %1，生成923供暖年费，生成300元开户费。请继续录入新客户"_qs.arg(kA));
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.DBComboBox2->currentText(), u"居民"_qs);
   EXPECT_EQ(w.DBComboBox4->currentText(), u"1号楼"_qs);
@@ -258,6 +260,28 @@ TEST_P(CustomerWindowTest, HistoricEntryWritesTheOtherYears) {
   EXPECT_EQ(items(kA, u"2024"_qs), QStringList{u"供暖年费 923"_qs});
   EXPECT_EQ(w.result(), QDialog::Accepted);
   EXPECT_EQ(value(u"select count(*) from 历史客户资料 where 联系地址=:a"_qs, {{u"a"_qs, kA}}).toInt(), 3);
+}
+
+TEST_P(CustomerWindowTest, HistoricAddressKeepsEveryPartWhateverTheOrderOfTheFields) {
+  using Field = std::function<void(Tkehu_add_lishi&)>;
+  const Field year = [](Tkehu_add_lishi& w) { choose(w.DBComboBox6, u"2025"_qs); };
+  const Field station = [](Tkehu_add_lishi& w) { choose(w.regionBox, u"一区"_qs); };
+  const Field district = [](Tkehu_add_lishi& w) { choose(w.DBComboBox3, u"幸福小区"_qs); };
+  const Field building = [](Tkehu_add_lishi& w) { choose(w.DBComboBox4, u"1号楼"_qs); };
+  const Field room = [](Tkehu_add_lishi& w) { type(w.DBEdit13, u"202"_qs); };
+  const QList<QList<Field>> orders{
+      {station, district, building, room, year},  // the year picked last
+      {year, station, district, building, room},
+      {room, station, district, building, year},  // the room typed first
+      {station, district, room, building, year},
+  };
+  for (int i = 0; i < orders.size(); ++i) {
+    Tkehu_add_lishi w(db());
+    w.openForNew();
+    w.show();
+    for (const Field& f : orders[i]) f(w);
+    EXPECT_EQ(w.DBEdit7->text(), u"幸福小区1号楼202"_qs) << "order " << i;
+  }
 }
 
 HC_ON_BOTH_ENGINES(CustomerWindowTest);

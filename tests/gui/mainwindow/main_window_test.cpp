@@ -212,9 +212,19 @@ TEST_P(MainWindowTest, RemarkingOwingCustomers) {
   TFmain& w = open();
   db().exec(u"insert into 欠费明细表 (联系地址, 交费年度, 费用名称, 欠费金额) values (:a, '2026', '供暖年费', 1)"_qs,
             {{u"a"_qs, u"幸福小区 1号楼-1单元-102"_qs}});
+  const auto flag = [&] { return db().scalar(u"select 是否欠费 from 客户资料 where 客户姓名='李四'"_qs).toString(); };
+  const QString before = flag();
+  ASSERT_NE(before, u"是"_qs);
+  // It asks first, saying what it changes; a no changes nothing.
+  prompt_.answerConfirm(false);
+  w.item(u"N33"_qs)->trigger();
+  ASSERT_EQ(prompt_.messages().size(), 1);
+  EXPECT_EQ(prompt_.messages().first().kind, test::ScriptedPrompt::Kind::Confirm);
+  EXPECT_TRUE(prompt_.lastText().contains(u"标记为“欠费”"_qs));
+  EXPECT_EQ(flag(), before);
   w.item(u"N33"_qs)->trigger();
   EXPECT_EQ(prompt_.lastText(), u"升级完毕"_qs);
-  EXPECT_EQ(db().scalar(u"select 是否欠费 from 客户资料 where 客户姓名='李四'"_qs).toString(), u"是"_qs);
+  EXPECT_EQ(flag(), u"是"_qs);
 }
 
 TEST_P(MainWindowTest, BackupOnTheServerWritesAFileOnTheWorkstation) {

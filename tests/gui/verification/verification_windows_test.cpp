@@ -43,8 +43,8 @@ class VerificationWindowsTest : public SchemaTest {
     db().exec(u"insert into 客户资料 (联系地址, 客户姓名, 当前状态, 热费金额, 是否欠费, 小区名称, 供热面积) "
               "values ('幸福2', '王五', '使用', :h, '否', '幸福小区', :a), ('幸福3', '赵六', '使用', 0, '否', '幸福小区', 0)"_qs,
               {{u"h"_qs, yuan("1000")}, {u"a"_qs, yuan("80.5")}});
-    db().exec(u"insert into 交费明细表 (联系地址, 客户姓名, 交费年度, 交费金额, 优惠金额, 小区名称, 流水号2) "
-              "values ('幸福2', '王五', '2026', :p, 0, '幸福小区', 1)"_qs,
+    db().exec(u"insert into 交费明细表 (联系地址, 客户姓名, 交费年度, 费用名称, 交费金额, 优惠金额, 小区名称, 流水号2) "
+              "values ('幸福2', '王五', '2026', '供暖年费', :p, 0, '幸福小区', 1)"_qs,
               {{u"p"_qs, yuan("1000.5")}});
     db().exec(u"insert into 小区信息 (供热站, 小区名称) values ('一区', '幸福小区'), ('一区', '和平小区')"_qs);
   }
@@ -74,7 +74,7 @@ TEST_P(VerificationWindowsTest, TheGateOpensVerificationOnlyForTheMaintenancePas
   EXPECT_FALSE(onModal<TFshujv_yanzheng>([&] { child<QPushButton>(gate, "Button1")->click(); },
                                          [](TFshujv_yanzheng&) {}));
   EXPECT_TRUE(password->text().isEmpty());
-  EXPECT_TRUE(prompt_.messages().isEmpty());  // a wrong password gets no message
+  EXPECT_EQ(prompt_.texts(ScriptedPrompt::Kind::Warning), QStringList{u"数据处理密码错误，请重新输入！"_qs});
   EXPECT_TRUE(gate.isVisible());
 
   password->setText(u"450618"_qs);

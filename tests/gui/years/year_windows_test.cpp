@@ -137,6 +137,20 @@ TEST_P(YearWindowsTest, CreatingANewYearNeedsTheOldOneSavedAndAFreeLabel) {
   EXPECT_EQ(count(u"select count(*) from 收费年度"_qs), 2);
 }
 
+TEST_P(YearWindowsTest, AfterSavingTheOldYearTheNewYearBoxProposesTheNextOne) {
+  TFmain& w = open();
+  ASSERT_TRUE(onModal<TFjiuniandu>([&] { w.item(u"N11"_qs)->trigger(); }, [](TFjiuniandu& d) { d.Button1->click(); }));
+  ASSERT_TRUE(session().dangqian_niandu.isEmpty());
+  ASSERT_TRUE(onModal<TFdangqian_niandu>([&] { w.item(u"N4"_qs)->trigger(); }, [&](TFdangqian_niandu& d) {
+    EXPECT_EQ(d.se1->value(), 2027);  // not 2026, the year just saved
+  }));
+  // Newest by number, not by the calendar or the order of the rows.
+  db().exec(u"insert into 收费年度 (收费年度) values ('2040'), ('2031')"_qs);
+  ASSERT_TRUE(onModal<TFdangqian_niandu>([&] { w.item(u"N4"_qs)->trigger(); }, [&](TFdangqian_niandu& d) {
+    EXPECT_EQ(d.se1->value(), 2041);
+  }));
+}
+
 TEST_P(YearWindowsTest, CreatingANewYearMakesItCurrentWithItsItems) {
   TFmain& w = open();
   leaveWithoutYear();
