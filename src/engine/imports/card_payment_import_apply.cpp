@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/iso_date.h"
+#include "platform/db/statistics.h"
 
 namespace hc {
 namespace {
@@ -42,6 +43,7 @@ const ImportLayout& applyLayout() {
   static const ImportLayout layout = [] {
     ImportLayout l = cardScratchLayout();
     l.table = kApplyTable;
+    l.bookedTables = {u"交费明细表"_qs, u"欠费明细表"_qs, u"客户资料"_qs};
     // More than settles the item, counting the rows before it on that customer.
     const QString overpaid =
         u"s.excel编号 in (select w.excel编号 from (select s.excel编号, c.联系地址, sum"_qs + kLowers +
@@ -91,7 +93,7 @@ int copyWaitingRows(Database& scratch, Database& main, const QString& operatorNa
                      {{u"操作人"_qs, operatorName}});
   insertJsonRows(main, kApplyTable, columns, rows.rows);
   // Temporary tables are never analysed in the background.
-  refreshStatistics(main, kApplyTable);
+  analyseTables(main, {kApplyTable});
   return rows.rowCount();
 }
 

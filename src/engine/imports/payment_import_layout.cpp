@@ -59,6 +59,7 @@ const ImportLayout& paymentImportLayout() {
         {u"其他"_qs, u"交费金额超过欠费金额"_qs, overpaid},
     };
     l.lock = LockKey::Payment;
+    l.bookedTables = {u"交费明细表"_qs, u"欠费明细表"_qs, u"客户资料"_qs};
     l.registerKind = u"收费记录导入"_qs;
     l.rightColumn = kPaymentRightColumn;
     l.rightPosition = kPaymentRightPosition;
