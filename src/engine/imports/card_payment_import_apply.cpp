@@ -33,9 +33,11 @@ const QString kLowers = u"(s.实收金额-s.协议增加+s.计量退减+s.减免
 const QString kCustomers = u"(select count(*) from 客户资料 c where c.手工编码=s.用户编码)"_qs;
 const QString kSeveralCustomers = u"用户编码对应多个客户"_qs;
 
-// The heating-fee item of the current year a customer's rows pay: the first one.
+// The heating-fee item of the current year a customer's rows pay: the first
+// one, found through the address: the fee name compared outside any index and
+// min of 编号+0, as the payment import finds its items.
 QString itemOf(const QString& address) {
-  return u"(select min(i.编号) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=%1 and i.费用名称=:供暖年费)"_qs.arg(
+  return u"(select min(i.编号+0) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=%1 and i.费用名称||''=:供暖年费)"_qs.arg(
       address);
 }
 

@@ -1,8 +1,10 @@
 // The payment import on a company the program grew itself, never analysed:
 // every lookup of an item by its address finds it through the address index,
-// never by walking the year's items (which makes the import grow with the
-// square of the company).
+// never by walking the year's items of a fee name (which makes the import grow
+// with the square of the company).
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/core/session.h"
 #include "engine/imports/payment_import.h"
@@ -18,9 +20,43 @@ const QString kYear = u"2025"_qs;
 constexpr int kCustomers = 3000;
 constexpr int kPaidRows = 300;
 
+// The statement with its values written in: PostgreSQL cannot prepare an
+// EXPLAIN, and plans the literals as it plans the bound values.
+QString withLiterals(QString sql, const QVariantMap& values) {
+  QStringList names = values.keys();
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (const QString& name : names) {
+    const QVariant v = values.value(name);
+    const QString literal = v.isNull() ? u"NULL"_qs
+                            : v.typeId() == QMetaType::QString
+                                ? u"'"_qs + v.toString().replace(u"'"_qs, u"''"_qs) + u"'"_qs
+                                : v.toString();
+    sql.replace(u":"_qs + name, literal);
+  }
+  return sql;
+}
+
+// PostgreSQL: the lines of the SubPlans, which run once per row of their
+// parent. A scan there through the year's index walks the year for every
+// row; a hash join over the year's items once is as it should be.
+QStringList subPlanLines(const QStringList& plan) {
+  QStringList out;
+  qsizetype subPlanIndent = -1;
+  for (const QString& line : plan) {
+    qsizetype indent = 0;
+    while (indent < line.size() && line[indent] == u' ') ++indent;
+    if (subPlanIndent >= 0 && indent <= subPlanIndent) subPlanIndent = -1;
+    if (subPlanIndent >= 0)
+      out.append(line);
+    else if (line.mid(indent).startsWith(u"SubPlan"))
+      subPlanIndent = indent;
+  }
+  return out;
+}
+
 struct PlannedStatement {
   QString sql;
-  QStringList plan;  // the lines that read 欠费明细表
+  QStringList plan;  // the lines that read 欠费明细表 for each row of another
 };
 
 class PaymentImportPlanTest : public test::SchemaTest {
@@ -30,6 +66,8 @@ class PaymentImportPlanTest : public test::SchemaTest {
     if (IsSkipped() || HasFailure()) return;
     setDatabaseYear(kYear);
     addOperatorWithEveryRight(u"张"_qs);
+    // Nothing analyses the items behind the test's back.
+    if (engine() == DbEngine::PostgreSQL) db().exec(u"alter table 欠费明细表 set (autovacuum_enabled = false)"_qs);
     growCompany();
   }
   void TearDown() override {
@@ -53,7 +91,20 @@ class PaymentImportPlanTest : public test::SchemaTest {
   }
 
   bool hasStatistics() {
+    if (engine() == DbEngine::PostgreSQL)
+      return db().scalar(u"select count(*) from pg_stats where tablename='欠费明细表'"_qs).toInt() > 0;
     return db().scalar(u"select count(*) from sqlite_master where name='sqlite_stat1'"_qs).toInt() > 0;
+  }
+
+  // The plan lines that run for each row of another (on SQLite, without
+  // hash joins, every line).
+  QStringList perRowLines(Database& d, const QString& sql, const QVariantMap& values) {
+    const bool postgres = engine() == DbEngine::PostgreSQL;
+    const ResultTable plan = postgres ? d.select(u"explain "_qs + withLiterals(sql, values))
+                                      : d.select(u"explain query plan "_qs + sql, values);
+    QStringList out;
+    for (const QVariantList& line : plan.rows) out.append(line.last().toString());
+    return postgres ? subPlanLines(out) : out;
   }
 };
 
@@ -73,12 +124,11 @@ TEST_P(PaymentImportPlanTest, FindsEveryItemThroughTheAddressIndexWithoutStatist
   QList<PlannedStatement> planned;
   bool analysedMeanwhile = false;
   Query::observeStatements([&](Database& d, const QString& sql, const QVariantMap& values) {
-    if (!sql.contains(u"欠费明细表"_qs)) return;
+    const QString verb = sql.trimmed().section(u' ', 0, 0).toLower();
+    if (!sql.contains(u"欠费明细表"_qs) || !QStringList{u"select"_qs, u"update"_qs, u"delete"_qs, u"insert"_qs}.contains(verb))
+      return;
     analysedMeanwhile = analysedMeanwhile || hasStatistics();
-    PlannedStatement p{sql, {}};
-    for (const QVariantList& line : d.select(u"explain query plan "_qs + sql, values).rows)
-      if (line.last().toString().contains(u"欠费明细表"_qs)) p.plan.append(line.last().toString());
-    planned.append(p);
+    planned.append({sql, perRowLines(d, sql, values).filter(u"欠费明细表"_qs)});
   });
   const PaymentImportOutcome out = applyStagedPayments(db(), s, {}, {}, QDate(2025, 11, 20));
   Query::observeStatements({});
@@ -93,11 +143,11 @@ TEST_P(PaymentImportPlanTest, FindsEveryItemThroughTheAddressIndexWithoutStatist
       if (line.contains(u"欠费明细表_地址年度费用"_qs)) ++byAddress;
     }
   }
-  // The item of each row and the flags of its customer.
-  EXPECT_GE(byAddress, 3);
+  // The item of each row, and on SQLite the flags of its customer.
+  EXPECT_GE(byAddress, engine() == DbEngine::SQLite ? 3 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(SQLite, PaymentImportPlanTest, ::testing::Values(DbEngine::SQLite), test::engineName);
+HC_ON_BOTH_ENGINES(PaymentImportPlanTest);
 
 }  // namespace
 }  // namespace hc
