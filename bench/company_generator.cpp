@@ -143,8 +143,8 @@ class Generator {
       insertPayments();
       tx.commit();
     }
-    // Statistics as a live database has them, so the scenarios run on the same plans.
-    for (const QString& table : generatedTables()) exec(QStringLiteral("ANALYZE %1").arg(table));
+    // No statistics of the bench's own: the scenarios meet the company as the
+    // program leaves it, so a plan that needs statistics shows here.
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "engine/customers/fee_rounding.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 
 namespace hc::bench {
 namespace {
@@ -23,8 +24,20 @@ Session changeSettings() {
   return s;
 }
 
+// Prices are set while the register is entered, before the first charge year
+// exists (afterwards the program refuses to change them): the generated
+// register without its years, untimed.
+void registerBeforeFirstYear(Database& db) {
+  Transaction transaction(db);
+  for (const char16_t* table : {u"交费明细表", u"欠费明细表", u"历史客户资料", u"收费年度"})
+    db.exec(u"delete from "_qs + QString::fromUtf16(table));
+  db.exec(u"update 当前收费年度 set 当前收费年度=''"_qs);
+  transaction.commit();
+}
+
 ScenarioResult run(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   generateCompany(db, shape);
+  registerBeforeFirstYear(db);
   const qint64 customers =
       db.scalar(u"select count(*) from 客户资料 where 客户类型=:t"_qs, {{u"t"_qs, kOldName}}).toLongLong();
   QString refusal;

@@ -77,6 +77,28 @@ ScenarioResult run(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   return result;
 }
 
+// The first run on the company as generated, which no one has analysed: a
+// firm's first late fees after it entered and imported its register.
+ScenarioResult firstRun(Database& db, const CompanyShape& shape, Stopwatch& watch) {
+  generateCompany(db, shape);
+  generatePaymentSeason(db, 3 * shape.customers);
+  int changed = 0;
+  watch.time([&] { changed = runAnnualLateFees(db, shape.currentYear, shape.currentYear, annualThreePercent()); });
+  // The floor afterwards, from late fees of 0 again, and the company left with rule C's late fees.
+  clearLateFees(db, shape);
+  Timings bare;
+  int bareRows = 0;
+  bare.time([&] { bareRows = bareUpdate(db, shape); });
+  clearLateFees(db, shape);
+  runAnnualLateFees(db, shape.currentYear, shape.currentYear, annualThreePercent());
+
+  ScenarioResult result;
+  result.rows = changed;
+  result.floor.rows = bareRows;
+  result.floor.measure = [floor = bare.medianSeconds()](Database&) { return floor; };
+  return result;
+}
+
 // Every owing heating item carries its customer's annual late fee, and a second run changes nothing.
 Verdict verify(Database& db, const CompanyShape& shape) {
   const LateFeeSettings settings = annualThreePercent();
@@ -96,5 +118,6 @@ Verdict verify(Database& db, const CompanyShape& shape) {
 }  // namespace
 
 Scenario lateFeesScenario() { return {u"late-fees"_qs, run, verify}; }
+Scenario lateFeesFirstRunScenario() { return {u"late-fees-fresh"_qs, firstRun, verify}; }
 
 }  // namespace hc::bench

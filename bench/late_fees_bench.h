@@ -9,5 +9,7 @@ namespace hc::bench {
 // bare UPDATEs that set a constant late fee on the same rows: the items and
 // their customers.
 Scenario lateFeesScenario();
+// The same rule, timed once, on the never-analysed company as generated.
+Scenario lateFeesFirstRunScenario();
 
 }  // namespace hc::bench

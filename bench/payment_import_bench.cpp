@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "company_check.h"
 #include "company_generator.h"
@@ -16,8 +17,14 @@
 namespace hc::bench {
 namespace {
 
-constexpr int kRows = 20'000;
-constexpr int kItems = kRows * 9 / 10;
+// The bank's workbook: 20,000 rows, or one row for each open item of a
+// smaller company; a tenth of its items are paid twice.
+constexpr int kMostRows = 20'000;
+
+int& importedRows() {
+  static int rows = 0;
+  return rows;
+}
 
 // How the timed work split up, for the verdict's summary.
 QString& breakdown() {
@@ -37,10 +44,13 @@ WorkbookRows workbookRows(Database& db, const QString& year) {
       u"select 联系地址,客户姓名,客户地区,费用名称,小区名称,编号 from 欠费明细表 where 交费年度=:年度 and 欠费金额>:下限 "
       "and 费用名称 in ('供暖年费','开户费','停供费') order by 编号"_qs,
       {{u"年度"_qs, year}, {u"下限"_qs, Money::fromInteger(2).toVariant()}});
-  if (t.rowCount() < kItems) throw DbError(u"too few open items to import payments on"_qs);
+  const int rows = std::min<int>(kMostRows, int(t.rowCount()));
+  const int items = rows * 9 / 10;
+  if (items == 0) throw DbError(u"too few open items to import payments on"_qs);
+  importedRows() = rows;
   WorkbookRows out;
-  for (int i = 0; i < kRows; ++i) {
-    const QVariantList& r = t.rows[qsizetype(i % kItems) * t.rowCount() / kItems];
+  for (int i = 0; i < rows; ++i) {
+    const QVariantList& r = t.rows[qsizetype(i % items) * t.rowCount() / items];
     out.rows.append({r[1], 1, year + u"-11-20"_qs, r[2], u"银行代收"_qs, r[3], u"银行"_qs, u"YH%1"_qs.arg(i), r[0], r[4],
                      QString(), QString()});
     out.items.append(r[5].toLongLong());
@@ -142,8 +152,8 @@ ScenarioResult run(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   timeFloor();
 
   ScenarioResult result;
-  result.rows = kRows;
-  result.floor.rows = kRows;
+  result.rows = importedRows();
+  result.floor.rows = importedRows();
   result.floor.measure = [seconds = floor.medianSeconds()](Database&) { return seconds; };
   return result;
 }
@@ -151,9 +161,11 @@ ScenarioResult run(Database& db, const CompanyShape& shape, Stopwatch& watch) {
 Verdict verify(Database& db, const CompanyShape& shape) {
   QStringList failures = checkCompany(db, shape);
   const qint64 imported = db.scalar(u"select count(*) from 交费明细表 where 发票号 like 'YH%'"_qs).toLongLong();
-  if (imported != kRows) failures.append(u"imported payments: %1, expected %2"_qs.arg(imported).arg(kRows));
+  if (imported != importedRows())
+    failures.append(u"imported payments: %1, expected %2"_qs.arg(imported).arg(importedRows()));
   const qint64 registered = db.scalar(u"select count(*) from 导入登记"_qs).toLongLong();
-  if (registered != kRows) failures.append(u"registered rows: %1, expected %2"_qs.arg(registered).arg(kRows));
+  if (registered != importedRows())
+    failures.append(u"registered rows: %1, expected %2"_qs.arg(registered).arg(importedRows()));
   return {failures, breakdown()};
 }
 

@@ -63,7 +63,6 @@ INSERT INTO 交费明细表 (%3) SELECT %4 FROM priced)")
   db.exec(u"DELETE FROM 交费明细表 WHERE 流水号2 > 0"_qs);
   db.exec(u"UPDATE 交费明细表 SET 流水号2 = -流水号2, 流水号 = %1"_qs.arg(padded(u"-流水号2"_qs, 7)));
   transaction.commit();
-  db.exec(u"ANALYZE 交费明细表"_qs);
 }
 
 }  // namespace hc::bench

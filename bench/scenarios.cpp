@@ -72,6 +72,7 @@ QList<Scenario> registry() {
       saveCustomerScenario(),
       paymentScenario(),
       lateFeesScenario(),
+      lateFeesFirstRunScenario(),
       receiptPdfScenario(),
       ledgerMonthScenario(),
       verifyBalanceScenario(),

@@ -261,3 +261,11 @@ INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 欠费临时表 ADD COLU
 INSERT INTO 命令表 VALUES ('19', 'sql', 'ALTER TABLE 欠费临时表 ADD COLUMN IF NOT EXISTS 文件名称 VARCHAR(255)');
 INSERT INTO 命令表 VALUES ('19', '本地', 'DROP TABLE IF EXISTS 青澜汇岩热力导入数据临时表');
 INSERT INTO 命令表 VALUES ('19', '本地', 'CREATE TABLE IF NOT EXISTS 青澜汇岩热力导入数据临时表 (用户编码 VARCHAR(50), 用户名称 VARCHAR(50), 联系地址 VARCHAR(255), 收费面积 BIGINT, 单价 BIGINT, 应收金额 BIGINT, 协议增加 BIGINT, 计量退减 BIGINT, 减免金额 BIGINT, 实收金额 BIGINT, 发票号码 VARCHAR(50), 发票张数 VARCHAR(50), excel编号 INTEGER, 读取错误 VARCHAR(255), 操作人 VARCHAR(50), 已生成 SMALLINT DEFAULT 0, 文件摘要 VARCHAR(64), 文件名称 VARCHAR(255))');
+
+-- 23: the items of an address are found by address, year and fee name in one
+-- index, so no condition naming all three can tie with 欠费明细表_年度费用 and
+-- walk every item of the year; the two-column index it extends goes.
+INSERT INTO 命令表 VALUES ('23', 'access', 'CREATE INDEX IF NOT EXISTS 欠费明细表_地址年度费用 ON 欠费明细表 (联系地址, 交费年度, 费用名称)');
+INSERT INTO 命令表 VALUES ('23', 'access', 'DROP INDEX IF EXISTS 欠费明细表_地址年度');
+INSERT INTO 命令表 VALUES ('23', 'sql', 'CREATE INDEX IF NOT EXISTS 欠费明细表_地址年度费用 ON 欠费明细表 (联系地址, 交费年度, 费用名称)');
+INSERT INTO 命令表 VALUES ('23', 'sql', 'DROP INDEX IF EXISTS 欠费明细表_地址年度');

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/locked_write.h"
+#include "platform/db/statistics.h"
 
 namespace hc {
 
@@ -22,6 +23,7 @@ int runAnnualLateFees(Database& db, const QString& year, const QString& currentY
     changed = applyAnnualLateFees(db, year, currentYear, settings);
     return {};
   });
+  refreshStatistics(db, {u"欠费明细表"_qs, year == currentYear ? u"客户资料"_qs : u"历史客户资料"_qs});
   return changed;
 }
 

@@ -117,10 +117,13 @@ int applyAnnualLateFees(Database& db, const QString& year, const QString& curren
                            {u"费用名称"_qs, fee_names::kHeating},
                            {u"百分比"_qs, settings.zhinajin_baifenbi.toVariant()}};
 
-  // The customer rows first: afterwards their items no longer differ.
+  // The customer rows first: afterwards their items no longer differ. Each
+  // customer's items are found by its address: the fee name is compared
+  // outside any index, so no planner walks the year's heating items instead.
   const QString customerFee = annualLateFeeSql(db.dialect(), customers + u".热费金额"_qs, settings.jisuan_jingdu);
-  db.exec(u"update %1 set 滞纳金 = %2 where exists (select 1 from 欠费明细表 i where i.联系地址 = %1.联系地址 and %3 "
-          "and coalesce(i.滞纳金, 0) <> %2)%4"_qs.arg(customers, customerFee, owingHeatingItems, ofYear),
+  db.exec(u"update %1 set 滞纳金 = %2 where exists (select 1 from 欠费明细表 i where i.联系地址 = %1.联系地址 "
+          "and i.交费年度 = :交费年度 and i.费用名称||'' = :费用名称 and i.欠费金额 > 0 "
+          "and coalesce(i.滞纳金, 0) <> %2)%3"_qs.arg(customers, customerFee, ofYear),
           params);
 
   const QString itemFee = annualLateFeeSql(db.dialect(), u"c.热费金额"_qs, settings.jisuan_jingdu);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "engine/core/lock_wait.h"
 #include "engine/core/schema_install.h"
 #include "engine/core/schema_upgrade.h"
 #include "engine/core/session.h"
@@ -18,8 +19,14 @@ std::unique_ptr<Database> openSqliteFile(const QString& file, bool readOnly = fa
   ConnectionSettings c;
   c.file = file;
   c.readOnly = readOnly;
+  c.busyTimeoutMs = kLockWaitMs;
   return Database::open(c);
 }
+
+// The program's writes wait for another workstation's lock at most
+// kLockWaitMs. Set after the start-up upgrade: a workstation that starts while
+// another upgrades waits for it as long as it takes (on the server).
+void boundLockWait(Database& main) { main.exec(main.dialect().lockWaitLimit(kLockWaitMs)); }
 
 // SQLite's primary result codes that say what is wrong with the file itself.
 enum SqliteCode { kPerm = 3, kReadOnly = 8, kCorrupt = 11, kCantOpen = 14, kAuth = 23, kNotADb = 26 };
@@ -142,6 +149,7 @@ void DataModule::openServer(Database& commands) {
   }
   try {
     createdMain_ = prepareMainDatabase(*main_, commands, initialAdminPassword(folder_.szIni()), onUpgradeWait_);
+    boundLockWait(*main_);
   } catch (const DbError& e) {
     throw databaseError(u"数据库 %1 无法建立或升级。"_qs.arg(kf_.database) + engineSays(e));
   } catch (const ForeignDatabase&) {
@@ -163,6 +171,7 @@ void DataModule::openScratch(Database& commands) {
 void DataModule::reconnect() {
   try {
     main_->reopen();
+    boundLockWait(*main_);
   } catch (const DbError& e) {
     throw DbError(u"重新连接数据库失败。"_qs + engineSays(e), e.statement(), e.nativeCode());
   }

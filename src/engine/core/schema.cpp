@@ -58,7 +58,11 @@ QList<TableDef> buildTables() {
              text(u"客户类型"), text(u"交费年度", 10), text(u"费用名称"), money(u"费用金额"),
              money(u"欠费金额"), money(u"供热面积"), money(u"供热标准"), money(u"滞纳金"),
              money(u"上次收取滞纳金"), money(u"减免金额"), money(u"优惠金额"), money(u"优惠比例")},
-            {index(u"欠费明细表_地址年度", {u"联系地址"_qs, u"交费年度"_qs}),
+            {// An item of an address, year and fee name is found here by every
+             // condition naming all three: the planner prefers the index that
+             // matches more of them even without statistics, where a tie with
+             // 年度费用 made it walk every item of the year for each address.
+             index(u"欠费明细表_地址年度费用", {u"联系地址"_qs, u"交费年度"_qs, u"费用名称"_qs}),
              // Covers the year's items by fee name, and the sums of a year per address.
              index(u"欠费明细表_年度费用", {u"交费年度"_qs, u"费用名称"_qs})}});
 

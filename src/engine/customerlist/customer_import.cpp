@@ -31,6 +31,7 @@ const ImportLayout& layout() {
     for (const QString& c : kMoneyColumns) l.columns.append({QString(), c, CellKind::Money});
     l.checks.append({u"重复"_qs, QString(), u"exists (select 1 from 客户资料 c where c.联系地址=s.联系地址)"_qs});
     l.lock = LockKey::CustomerRows;
+    l.bookedTables = {u"客户资料"_qs};
     l.rightColumn = kCurrentImportColumn;
     l.rightPosition = kCurrentImportPosition;
     return l;

@@ -27,6 +27,7 @@ const ImportLayout& layout() {
     l.checks.append({u"重复"_qs, QString(),
                      u"exists (select 1 from 历史客户资料 h where h.联系地址=s.联系地址 and h.年度=s.年度)"_qs});
     l.lock = LockKey::CustomerRows;
+    l.bookedTables = {u"历史客户资料"_qs};
     l.rightColumn = kHistoryImportColumn;
     l.rightPosition = kHistoryImportPosition;
     return l;

@@ -20,6 +20,7 @@ const ImportLayout& discountLayout() {
          u"(select count(*) from 优惠减免临时表 t where t.操作人=s.操作人 and t.已生成=0 and t.联系地址=s.联系地址)>1"_qs},
     };
     l.lock = LockKey::Payment;
+    l.bookedTables = {u"欠费明细表"_qs, u"客户资料"_qs};
     // 优惠设置
     l.rightColumn = 1;
     l.rightPosition = 15;

@@ -39,6 +39,7 @@ const ImportLayout& arrearsImportLayout() {
     };
     // Items and owing flags are what payments check and change.
     l.lock = LockKey::Payment;
+    l.bookedTables = {u"欠费明细表"_qs, u"客户资料"_qs, u"历史客户资料"_qs};
     l.registerKind = u"欠费信息导入"_qs;
     l.rightColumn = kArrearsImportRightColumn;
     l.rightPosition = kArrearsImportRightPosition;

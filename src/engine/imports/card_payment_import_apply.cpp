@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/iso_date.h"
+#include "platform/db/statistics.h"
 
 namespace hc {
 namespace {
@@ -32,9 +33,11 @@ const QString kLowers = u"(s.实收金额-s.协议增加+s.计量退减+s.减免
 const QString kCustomers = u"(select count(*) from 客户资料 c where c.手工编码=s.用户编码)"_qs;
 const QString kSeveralCustomers = u"用户编码对应多个客户"_qs;
 
-// The heating-fee item of the current year a customer's rows pay: the first one.
+// The heating-fee item of the current year a customer's rows pay: the first
+// one, found through the address: the fee name compared outside any index and
+// min of 编号+0, as the payment import finds its items.
 QString itemOf(const QString& address) {
-  return u"(select min(i.编号) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=%1 and i.费用名称=:供暖年费)"_qs.arg(
+  return u"(select min(i.编号+0) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=%1 and i.费用名称||''=:供暖年费)"_qs.arg(
       address);
 }
 
@@ -42,6 +45,7 @@ const ImportLayout& applyLayout() {
   static const ImportLayout layout = [] {
     ImportLayout l = cardScratchLayout();
     l.table = kApplyTable;
+    l.bookedTables = {u"交费明细表"_qs, u"欠费明细表"_qs, u"客户资料"_qs};
     // More than settles the item, counting the rows before it on that customer.
     const QString overpaid =
         u"s.excel编号 in (select w.excel编号 from (select s.excel编号, c.联系地址, sum"_qs + kLowers +
@@ -91,7 +95,7 @@ int copyWaitingRows(Database& scratch, Database& main, const QString& operatorNa
                      {{u"操作人"_qs, operatorName}});
   insertJsonRows(main, kApplyTable, columns, rows.rows);
   // Temporary tables are never analysed in the background.
-  refreshStatistics(main, kApplyTable);
+  analyseTables(main, {kApplyTable});
   return rows.rowCount();
 }
 

@@ -61,8 +61,9 @@ void settleItemsAndCustomers(Database& db, const QVariantMap& p) {
           "where s.操作人=:操作人 and s.已生成=0 group by s.客户编号) as t where c.Id=t.客户编号"_qs,
           p);
   const QString paidBy = u"Id in (select s.客户编号 from 收费临时表 s where s.操作人=:操作人 and s.已生成=0"_qs;
+  // The fee name outside any index, so the address index finds the customer's items.
   db.exec(u"update 客户资料 set 是否欠开户费=:否 where "_qs + paidBy + u" and s.费用名称=:名称2) and not exists "
-          "(select 1 from 欠费明细表 i where i.联系地址=客户资料.联系地址 and i.交费年度=:交费年度 and i.费用名称=:名称2)"_qs,
+          "(select 1 from 欠费明细表 i where i.联系地址=客户资料.联系地址 and i.交费年度=:交费年度 and i.费用名称||''=:名称2)"_qs,
           p);
   db.exec(u"update 客户资料 set 是否欠费=:否 where "_qs + paidBy +
               u") and not exists (select 1 from 欠费明细表 i where i.联系地址=客户资料.联系地址 and i.交费年度=:交费年度)"_qs,

@@ -11,12 +11,16 @@ namespace {
 // items of its address and fee name as the counter lists them), and what the
 // rows on that item add up to with this one in workbook order. Worked out once
 // here, one index lookup each; the checks and every write of the apply read
-// them from the row.
+// them from the row. The fee name is compared as 费用名称||'', outside any
+// index: without statistics the planners would take 欠费明细表_年度费用 as good
+// as the address index (PostgreSQL even prefers the narrower one) and walk the
+// year's items of that fee name for every row. min(编号+0) likewise keeps
+// PostgreSQL from walking the key in order until an item of the address turns up.
 const QString kItemsOfRows =
     u"update 收费临时表 set 欠费编号=t.项目,累计=t.累计,客户编号=t.客户 from (select w.excel编号,"
     "(select c.Id from 客户资料 c where c.联系地址=w.联系地址) as 客户,"
-    "(select min(i.编号) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=w.联系地址 "
-    "and i.费用名称=w.费用名称) as 项目,"
+    "(select min(i.编号+0) from 欠费明细表 i where i.交费年度=:交费年度 and i.联系地址=w.联系地址 "
+    "and i.费用名称||''=w.费用名称) as 项目,"
     "sum(w.交费金额) over (partition by w.联系地址,w.费用名称 order by w.excel编号 "
     "rows between unbounded preceding and current row) as 累计 "
     "from 收费临时表 w where w.操作人=:操作人 and w.已生成=0) as t "
@@ -59,6 +63,7 @@ const ImportLayout& paymentImportLayout() {
         {u"其他"_qs, u"交费金额超过欠费金额"_qs, overpaid},
     };
     l.lock = LockKey::Payment;
+    l.bookedTables = {u"交费明细表"_qs, u"欠费明细表"_qs, u"客户资料"_qs};
     l.registerKind = u"收费记录导入"_qs;
     l.rightColumn = kPaymentRightColumn;
     l.rightPosition = kPaymentRightPosition;

@@ -9,6 +9,7 @@
 #include "engine/imports/import_register.h"
 #include "platform/db/database.h"
 #include "platform/db/locked_write.h"
+#include "platform/db/statistics.h"
 #include "platform/workbook/column_letters.h"
 #include "platform/workbook/workbook_reader.h"
 
@@ -107,14 +108,6 @@ void insertJsonRows(Database& db, const QString& table, const QList<JsonColumn>&
   }
 }
 
-void refreshStatistics(Database& db, const QString& table) {
-  // PostgreSQL takes a table it has no statistics for as nearly empty and plans
-  // joins over it as nested loops over every row pair; autovacuum comes too late
-  // and never visits temporary tables. ANALYZE is allowed in a transaction and
-  // counts the rows the transaction wrote. SQLite's planner does well on its defaults.
-  if (db.dialect().isPostgres()) db.exec(u"analyze "_qs + table);
-}
-
 QList<SheetRow> readSheetRows(const QString& path, const ImportLayout& layout) {
   QList<int> indexes;
   int width = 0;
@@ -160,7 +153,7 @@ int stageRows(Database& db, const ImportLayout& layout, const QString& operatorN
                 layout.appliedColumn + u"<>0"_qs,
             {{u"操作人"_qs, operatorName}});
     insertJsonRows(db, layout.table, columns, stored, constants, params, progress);
-    refreshStatistics(db, layout.table);
+    analyseTables(db, {layout.table});
     return {};
   });
   return int(rows.size());
@@ -181,7 +174,7 @@ QList<RefusedRows> checkStaged(Database& db, const ImportLayout& layout, const Q
   const QVariantMap p = withOperator(params, operatorName);
   for (const QString& statement : layout.prepare) db.exec(statement, p);
   // What the preparing statements worked out (how few rows lack an item) decides the checks' plans.
-  if (!layout.prepare.isEmpty()) refreshStatistics(db, layout.table);
+  if (!layout.prepare.isEmpty()) analyseTables(db, {layout.table});
   QList<RefusedRows> out;
   if (!layout.problemColumn.isEmpty()) {
     // The reason differs per row: it is the stored problem text.
@@ -280,6 +273,7 @@ ImportApplication applyStaged(Database& db, const ImportLayout& layout, const QS
     return {};
   });
   if (!refusal.isEmpty()) out.message = refusal;
+  if (out.kind == ImportApplication::Kind::Applied) refreshStatistics(db, layout.bookedTables);
   return out;
 }
 

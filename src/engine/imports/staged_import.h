@@ -70,6 +70,7 @@ struct ImportLayout {
   QStringList prepare;
   QList<ImportCheck> checks;   // run in this order
   LockKey lock = LockKey::Payment;  // staging, applying and clearing run under it
+  QStringList bookedTables;         // the tables an apply writes, analysed after it
   // An import that books payments or items names itself here: applying skips
   // the rows the register (导入登记) knows by workbook digest and row, and
   // registers the rows it books. Empty: no register.
@@ -134,10 +135,6 @@ struct ConstantColumn {
 void insertJsonRows(Database& db, const QString& table, const QList<JsonColumn>& columns,
                     const QList<QVariantList>& rows, const QList<ConstantColumn>& constants = {},
                     const QVariantMap& params = {}, const ImportProgress& progress = {});
-
-// Tells the planner how many rows a bulk write just left in `table` (the
-// checks and writes of an apply join it with the whole customer register).
-void refreshStatistics(Database& db, const QString& table);
 
 // Stages the rows in one transaction under the layout's lock, replacing none
 // of the operator's or anybody else's rows. `fixed` gives further columns

@@ -71,10 +71,11 @@ PaymentRow settlingPayment(Database& db, const PaymentRow& r) {
 }
 
 // The fee item gets the amount back: the open item of the same customer, year
-// and fee is raised, or a settled one is made again as it was.
+// and fee is raised, or a settled one is made again as it was. The open item is
+// found through the address, as the payment import finds its items.
 void restoreItem(Database& db, const PaymentRow& r) {
-  const QVariant open = db.scalar(u"select min(编号) from 欠费明细表 where 联系地址=:联系地址 and 交费年度=:交费年度 "
-                                  "and 费用名称=:费用名称"_qs,
+  const QVariant open = db.scalar(u"select min(编号+0) from 欠费明细表 where 联系地址=:联系地址 and 交费年度=:交费年度 "
+                                  "and 费用名称||''=:费用名称"_qs,
                                   {{u"联系地址"_qs, r[u"联系地址"_qs]},
                                    {u"交费年度"_qs, r[u"交费年度"_qs]},
                                    {u"费用名称"_qs, r[u"费用名称"_qs]}});

@@ -4,6 +4,7 @@
 #include "engine/years/prepayment_offset.h"
 #include "engine/years/year_change_run.h"
 #include "platform/db/iso_date.h"
+#include "platform/db/statistics.h"
 
 namespace hc {
 namespace {
@@ -96,7 +97,7 @@ YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, 
       // not include the year just written: told only how many items each year
       // has, it matches the balances to the year's items in one pass instead of
       // looking for a balance beside every item.
-      if (db.dialect().isPostgres()) db.exec(u"analyze 欠费明细表 (交费年度)"_qs);
+      analyseTables(db, {u"欠费明细表 (交费年度)"_qs});
       offsetPrepayments(db, year);
     }
     return {};

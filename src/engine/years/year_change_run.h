@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/locked_write.h"
+#include "platform/db/statistics.h"
 
 namespace hc::year_change {
 
@@ -33,6 +34,8 @@ YearChangeOutcome run(Database& db, const QString& failurePrefix, const NeededRi
       return work();
     });
     if (!refusal.isEmpty()) return {Kind::Refused, refusal};
+    // A year change rewrites whole years of the tables the next work plans over.
+    refreshStatistics(db, {u"客户资料"_qs, u"历史客户资料"_qs, u"欠费明细表"_qs});
     return {Kind::Done, {}};
   } catch (const DbError& e) {
     return {Kind::Failed, failurePrefix + e.message()};

@@ -20,6 +20,17 @@ QString nextConnectionName() {
 
 std::atomic<int> statementsBeforeExit{0};
 
+// SQLite keeps no statistics by itself: PRAGMA optimize analyses the tables
+// this connection's plans needed them for and that changed much since, so a
+// company the program grew itself is planned from its real shape. Without
+// waiting: a program that closes must not stand still for another's lock.
+void optimizeBeforeClose(const QSqlDatabase& handle, const ConnectionSettings& settings) {
+  if (settings.engine != DbEngine::SQLite || settings.readOnly || !handle.isOpen()) return;
+  QSqlQuery q(handle);
+  if (q.exec(QStringLiteral("PRAGMA busy_timeout=0"))) q.exec(QStringLiteral("PRAGMA optimize"));
+  // A failure leaves it to the next close.
+}
+
 QString driverName(DbEngine engine) {
   return engine == DbEngine::PostgreSQL ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
 }
@@ -42,6 +53,7 @@ Database::~Database() {
   releaseFailedStatements();
   {
     QSqlDatabase handle = QSqlDatabase::database(connectionName_, false);
+    if (transactionDepth_ == 0) optimizeBeforeClose(handle, settings_);
     if (handle.isOpen()) handle.close();
   }
   QSqlDatabase::removeDatabase(connectionName_);
@@ -83,6 +95,9 @@ void Database::configureSqlite() {
   // pages all over the file and would otherwise spill and reread them while
   // the transaction runs. Memory is taken only as pages are read.
   exec(QStringLiteral("PRAGMA cache_size=-65536"));
+  // PRAGMA optimize analyses a sample of each table, so closing a connection
+  // to a large company stays quick.
+  exec(QStringLiteral("PRAGMA analysis_limit=1000"));
 }
 
 void Database::switchToWal() {
@@ -129,6 +144,7 @@ void Database::releaseFailedStatements() {
 void Database::reopen() {
   releaseFailedStatements();
   QSqlDatabase h = handle();
+  if (transactionDepth_ == 0) optimizeBeforeClose(h, settings_);
   h.close();
   openConnection();
 }

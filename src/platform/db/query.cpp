@@ -7,6 +7,14 @@
 #include "platform/db/db_error.h"
 
 namespace hc {
+namespace {
+
+thread_local Query::Observer statementObserver;
+thread_local bool insideObserver = false;
+
+}  // namespace
+
+void Query::observeStatements(Observer observer) { statementObserver = std::move(observer); }
 
 Query::Query(Database& db, const QString& sql)
     : db_(db), namedSql_(sql), statement_(rewriteNamedParameters(sql)), query_(db.handle()) {
@@ -29,6 +37,16 @@ Query& Query::bindAll(const QVariantMap& params) {
 }
 
 Query& Query::exec() {
+  if (statementObserver && !insideObserver) {
+    insideObserver = true;
+    try {
+      statementObserver(db_, namedSql_, values_);
+    } catch (...) {
+      insideObserver = false;
+      throw;
+    }
+    insideObserver = false;
+  }
   bool ok;
   if (statement_.names.isEmpty()) {
     ok = query_.exec(statement_.sql);

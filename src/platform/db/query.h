@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 #include "platform/db/named_parameters.h"
 #include "platform/db/result_table.h"
@@ -33,6 +34,12 @@ class Query {
 
   // Runs the statement; throws DbError carrying the engine's message.
   Query& exec();
+
+  // Tests: `observer` sees every statement with its bound values just before
+  // it runs, on any connection of this thread; statements the observer runs
+  // itself are not shown to it. An empty function stops observing.
+  using Observer = std::function<void(Database& db, const QString& sql, const QVariantMap& values)>;
+  static void observeStatements(Observer observer);
 
   bool next() { return query_.next(); }
   QVariant value(int column) const { return query_.value(column); }
