@@ -59,6 +59,7 @@ CustomerTypeImport importCustomerTypes(Database& db, const QString& path, const 
   }
 
   const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
+    if (QString noRight = customerTypeRightRefusal(db, session); !noRight.isEmpty()) return noRight;
     for (const ImportRow& row : rows)
       if (customerTypeExists(db, row.type.name))
         return refuseRow(row.sheetRow, duplicateCustomerTypeMessage(row.type.name)).refusal;
