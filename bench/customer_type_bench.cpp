@@ -17,6 +17,7 @@ const Money kStandard = Money::fromRaw(27'3500);  // 27.35
 
 Session changeSettings() {
   Session s;
+  s.yonghuming = u"admin"_qs;  // holds every right
   s.jisuan_jingdu = u"角分"_qs;
   s.tinggongfei_bilv = Money::fromInteger(30);
   s.zhanyongfei_bilv = Money::fromRaw(12'5000);

@@ -14,7 +14,7 @@ CommandResult runSmsSend(BatchContext& c) {
                                         kRightsManagementPosition))
     return errorOf(kRefused, *noRight);
   c.console.note(u"正在发送短信，请稍候……"_qs);
-  const SmsRunSummary r = sendDueMessagesOnce(c.data.main());
+  const SmsRunSummary r = sendDueMessagesOnce(c.data.main(), session());
   if (!r.stopped.isEmpty()) return errorOf(kRefused, u"没有发送短信："_qs + r.stopped);
   const QString line = u"短信发送完毕：成功%1条，失败%2条"_qs.arg(r.sent).arg(r.failed);
   return summaryOf(r.failed > 0 ? kRefused : kDone, line);

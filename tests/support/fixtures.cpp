@@ -1,5 +1,6 @@
 #include "fixtures.h"
 
+#include "engine/access/rights.h"
 #include "engine/core/schema_install.h"
 #include "engine/core/session.h"
 
@@ -37,12 +38,21 @@ void SchemaTest::TearDown() {
   EngineTest::TearDown();
 }
 
-void SchemaTest::actAsAdministrator() {
-  Session& s = session();
+Session administratorSession() {
+  Session s;
   s.yonghuming = QStringLiteral("admin");
   s.quanxian = QStringLiteral("总部");
   for (QString* r : {&s.right1, &s.right2, &s.right3, &s.right4, &s.right5, &s.right6, &s.right7, &s.right8, &s.right9})
     *r = fullRights();
+  return s;
+}
+
+void SchemaTest::actAsAdministrator() {
+  Session& s = session();
+  const Session administrator = administratorSession();
+  s.yonghuming = administrator.yonghuming;
+  s.quanxian = administrator.quanxian;
+  for (int column = 1; column <= 9; ++column) setRightText(s, column, rightText(administrator, column));
 }
 
 void SchemaTest::addOperatorWithEveryRight(const QString& name) {

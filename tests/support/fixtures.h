@@ -3,12 +3,17 @@
 #include <memory>
 
 #include "engine/core/data_module.h"
+#include "engine/core/session.h"
 #include "test_database.h"
 
 namespace hc::test {
 
 // The administrator password of every test database.
 inline const QString kAdminPassword = QStringLiteral("123");
+
+// The administrator as logged in (name and full rights), for work that runs
+// with a session of its own, such as another workstation's.
+Session administratorSession();
 
 // An EngineTest whose database has the whole schema, the one-row settings and
 // the administrator account; the session is reset to its defaults.

@@ -2,7 +2,9 @@
 
 #include <QVariantMap>
 
+#include "engine/access/stored_rights.h"
 #include "engine/core/current_year_guard.h"
+#include "engine/core/session.h"
 #include "engine/core/yes_no.h"
 #include "engine/customers/fee_rules.h"
 #include "platform/db/database.h"
@@ -10,13 +12,16 @@
 
 namespace hc {
 
-PropertyFeeRun generatePropertyFees(Database& db, const QString& year, const QString& currentYear) {
+PropertyFeeRun generatePropertyFees(Database& db, const QString& year, const Session& session) {
   const QVariantMap params{{u"交费年度"_qs, year}, {u"物业费"_qs, fee_names::kProperty}, {u"是"_qs, yesNo(true)}};
   PropertyFeeRun run;
   run.refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
     // A payment of a property fee is never lowered or re-read half-way through the run.
     AdvisoryLock paymentLock(db, LockKey::Payment);
-    if (auto stale = changedYearRefusal(db, currentYear)) return *stale;
+    if (auto noRight = storedRightRefusal(db, session.yonghuming, kPropertyFeeRunRightColumn,
+                                          kPropertyFeeRunRightPosition))
+      return *noRight;
+    if (auto stale = changedYearRefusal(db, session.dangqian_niandu)) return *stale;
     // Paid items are gone from 欠费明细表, so their payments count as well.
     const bool done = db.scalar(u"select count(*) from 欠费明细表 where 交费年度=:交费年度 and 费用名称=:物业费"_qs,
                                 params).toLongLong() > 0 ||
@@ -30,7 +35,7 @@ PropertyFeeRun generatePropertyFees(Database& db, const QString& year, const QSt
                         "select 联系地址,客户姓名,物业费总额,物业费总额,客户地区,供热面积,物业费单价,0,0,客户类型,小区名称,"
                         ":交费年度,:物业费,0,0,0 from 客户资料 where 物业费总额<>0"_qs,
                         params);
-    if (year == currentYear)
+    if (year == session.dangqian_niandu)
       db.exec(u"update 客户资料 set 是否欠费=:是 where 物业费总额<>0"_qs, params);
     else
       db.exec(u"update 历史客户资料 set 是否欠费=:是 where 年度=:交费年度 and 联系地址 in "

@@ -1,5 +1,6 @@
 #include "engine/customerlist/customer_search.h"
 
+#include "engine/access/station_scope.h"
 #include "platform/db/database.h"
 #include "platform/db/like_pattern.h"
 
@@ -116,14 +117,11 @@ void addSharedFilters(Conditions& c, const Filter& f) {
 
 }  // namespace
 
-bool scopedToOneRegion(const QString& scope) { return !scope.isEmpty() && scope != u"总部"_qs; }
+bool scopedToOneRegion(const QString& scope) { return !coversEveryStation(scope); }
 
 ResultTable searchCurrentCustomers(Database& db, const CustomerListFilter& f, const QString& scope) {
   Conditions c;
-  if (scopedToOneRegion(scope)) {
-    c.sql += u" and 客户地区=:权限区域"_qs;
-    c.params.insert(u"权限区域"_qs, scope);
-  }
+  c.sql += stationScopeCondition(u"客户地区"_qs, scope, c.params);
   addSharedFilters(c, f);
   c.equals(u"手工编码"_qs, f.cardNumber);
   if (f.newAccount) {

@@ -1,5 +1,6 @@
 #include "engine/customers/area_change.h"
 
+#include "engine/access/stored_rights.h"
 #include "engine/core/session.h"
 #include "engine/customers/fee_rules.h"
 #include "platform/db/database.h"
@@ -88,6 +89,10 @@ const QString kTooLarge = u"面积太大，算出的热费超出了金额的范�
 
 AreaChangeOutcome refused(const QString& message) { return {AreaChangeOutcome::Kind::Refused, message, {}, {}}; }
 
+QString areaChangeRightRefusal(Database& db, const Session& s) {
+  return storedRightRefusal(db, s.yonghuming, kAreaChangeRightColumn, kAreaChangeRightPosition).value_or(QString());
+}
+
 }  // namespace
 
 AreaChangeOutcome changeArea(Database& db, const AreaChangeRequest& request, const Session& s) {
@@ -102,6 +107,7 @@ AreaChangeOutcome changeArea(Database& db, const AreaChangeRequest& request, con
     const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
       // A payment at another workstation comes before the paid check or after the change.
       AdvisoryLock paymentLock(db, LockKey::Payment);
+      if (QString noRight = areaChangeRightRefusal(db, s); !noRight.isEmpty()) return noRight;
       move = moveArea(db, row, request.shownArea, *target,
                       u"该客户的供热面积已经变为%1（可能已被其他工作站修改），请重新打开窗口后再变更"_qs, s);
       if (!move.refusal.isEmpty()) return move.refusal;
@@ -133,6 +139,7 @@ AreaChangeOutcome deleteAreaChange(Database& db, qint64 id, const Session& s) {
     Money restored;
     const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
       AdvisoryLock paymentLock(db, LockKey::Payment);
+      if (QString noRight = areaChangeRightRefusal(db, s); !noRight.isEmpty()) return noRight;
       const QVariantMap key{{u"Id"_qs, id}};
       const ResultTable record =
           db.select(u"select 联系地址,变更年度,变更前面积,变更后面积 from 面积变更记录 where Id=:Id"_qs, key);

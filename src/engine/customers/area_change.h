@@ -43,6 +43,10 @@ struct AreaChangeOutcome {
   bool done() const { return kind == Kind::Done; }
 };
 
+// 面积变更权限 (right2 position 3) guards both writes below, as 登陆 holds it.
+constexpr int kAreaChangeRightColumn = 2;
+constexpr int kAreaChangeRightPosition = 3;
+
 // Records the change and moves area, fee and item, in one transaction under the
 // customer-rows and payment locks.
 AreaChangeOutcome changeArea(Database& db, const AreaChangeRequest& request, const Session& session);

@@ -2,12 +2,13 @@
 
 #include <QHash>
 
+#include "engine/access/station_scope.h"
 #include "platform/db/database.h"
 
 namespace hc {
 namespace {
 
-bool allAreas(const QString& scope) { return scope.isEmpty() || scope == u"总部"_qs; }
+bool allAreas(const QString& scope) { return coversEveryStation(scope); }
 
 QString key(const QVariantList& row, int parts) {
   QStringList p;

@@ -70,7 +70,7 @@ AttributeRenameOutcome renameCustomerAttribute(Database& db, CustomerAttribute a
         if (!db.scalar(u"select 1 from 区域 where 区域=:区域 limit 1"_qs, {{u"区域"_qs, from}}).isValid())
           return notFound;
         rows = customerRowsWith(db, info.column, from);
-        return renameStation(db, from, to, renamed);
+        return renameStationEverywhere(db, from, to, renamed);
       }
       rows = 0;
       for (const QString& table : customerTables())

@@ -30,7 +30,7 @@ struct AttributeRenameOutcome {
 // Renames `oldValue` to `newValue` (both trimmed) wherever a current or
 // archived customer carries it, across every district and building, in one
 // transaction under the customer-rows lock. A station is renamed as the
-// area settings rename it (renameStation): the area tables, every copy of the
+// area settings rename it (renameStationEverywhere): the area tables, every copy of the
 // name and the operators' scopes follow, the session's scope too. Contact
 // addresses are never rewritten. Refused when a value is empty, when both are
 // the same, when the old value matches nothing, and with the station rename's

@@ -3,6 +3,7 @@
 #include "engine/core/session.h"
 #include "engine/customers/archived_fee_items.h"
 #include "engine/customers/customer_record_row.h"
+#include "engine/customers/customer_rights.h"
 #include "platform/db/advisory_lock.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
@@ -87,11 +88,14 @@ SaveOutcome saveCustomer(Database& db, const CustomerSaveRequest& r, const Sessi
   Transaction tx(db);
   AdvisoryLock paymentLock(db, LockKey::Payment);
   SaveOutcome out;
+  const bool editing = r.mode == EntryMode::Edit && r.before;
+  out.refusal = customerRightRefusal(db, s, CustomerRowsOf::CurrentYear,
+                                     editing ? CustomerWrite::Edit : CustomerWrite::Entry);
+  if (!out.refusal.isEmpty()) return out;
   RecordAmounts amounts;
   out.refusal = recheck(db, r, s, &amounts);
   if (!out.refusal.isEmpty()) return out;
 
-  const bool editing = r.mode == EntryMode::Edit && r.before;
   if (editing) {
     updateCurrentRow(db, r.record, amounts);
     carryNameAndArea(db, r.record, r.before->address.trimmed(), false);
@@ -116,12 +120,15 @@ SaveOutcome saveYearEdit(Database& db, const CustomerSaveRequest& r, const Sessi
   Transaction tx(db);
   AdvisoryLock paymentLock(db, LockKey::Payment);
   SaveOutcome out;
+  const bool current = r.year == s.dangqian_niandu && !r.year.isEmpty();
+  out.refusal = customerRightRefusal(db, s, current ? CustomerRowsOf::CurrentYear : CustomerRowsOf::ArchivedYear,
+                                     CustomerWrite::Edit);
+  if (!out.refusal.isEmpty()) return out;
   RecordAmounts amounts;
   out.refusal = recheck(db, r, s, &amounts);
   if (!out.refusal.isEmpty()) return out;
 
   const QString address = r.before->address.trimmed();
-  const bool current = r.year == s.dangqian_niandu && !r.year.isEmpty();
   carryNameAndArea(db, r.record, address, true);
   if (current) {
     updateCurrentRow(db, r.record, amounts);

@@ -26,7 +26,8 @@ QString paidLockChangedMessage();
 // an edited customer's name and area are carried into its payments and fee
 // items, and unless the paid lock is on the fee items of the current year are
 // regenerated. Call after checkCustomerSave passed. A database error throws
-// after rolling back everything.
+// after rolling back everything. Refused when 登陆 no longer grants the
+// operator 当年客户资料录入 (a new customer) or 当年客户资料修改 (an edit).
 SaveOutcome saveCustomer(Database& db, const CustomerSaveRequest& request, const Session& session,
                          QDate today = QDate::currentDate());
 
@@ -34,6 +35,7 @@ SaveOutcome saveCustomer(Database& db, const CustomerSaveRequest& request, const
 // in one transaction: the row of that year is written, name and area are
 // carried into payments and fee items, the items of the year are regenerated
 // unless the paid lock is on, and 是否欠费 follows what is owed for the year.
+// Needs 当年客户资料修改 for the current year, 历史客户资料修改 for another, as 登陆 holds them.
 SaveOutcome saveYearEdit(Database& db, const CustomerSaveRequest& request, const Session& session,
                          QDate today = QDate::currentDate());
 

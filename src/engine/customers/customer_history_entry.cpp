@@ -4,6 +4,7 @@
 #include "engine/customers/archived_fee_items.h"
 #include "engine/customers/customer_entry_checks.h"
 #include "engine/customers/customer_record_row.h"
+#include "engine/customers/customer_rights.h"
 #include "platform/db/advisory_lock.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
@@ -112,9 +113,12 @@ SaveOutcome saveHistoricCustomer(Database& db, const HistoricSaveRequest& r, con
   Transaction tx(db);
   AdvisoryLock paymentLock(db, LockKey::Payment);
   SaveOutcome out;
+  const bool editing = r.mode == EntryMode::Edit && r.before.has_value();
+  out.refusal = customerRightRefusal(db, s, CustomerRowsOf::ArchivedYear,
+                                     editing ? CustomerWrite::Edit : CustomerWrite::Entry);
+  if (!out.refusal.isEmpty()) return out;
   out.refusal = historicSaveRefusal(db, r, s);
   if (!out.refusal.isEmpty()) return out;
-  const bool editing = r.mode == EntryMode::Edit && r.before.has_value();
   if (editing && hasHistoricPaidLock(db, r.before->address.trimmed(), r.before->year) != r.paidLock) {
     out.refusal = paidLockChangedMessage();
     return out;

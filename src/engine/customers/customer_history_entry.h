@@ -37,7 +37,8 @@ bool hasHistoricPaidLock(Database& db, const QString& address, const QString& ye
 QString historicSaveRefusal(Database& db, const HistoricSaveRequest& request, const Session& session);
 
 // Checks again and saves in one transaction under the payment lock. Under the
-// paid lock only the row is written and the year's fee items stay.
+// paid lock only the row is written and the year's fee items stay. Needs
+// 历史客户资料录入 (a new row) or 历史客户资料修改 (an edit) as 登陆 holds them.
 SaveOutcome saveHistoricCustomer(Database& db, const HistoricSaveRequest& request, const Session& session,
                                  QDate today = QDate::currentDate());
 

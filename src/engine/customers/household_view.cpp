@@ -1,5 +1,6 @@
 #include "engine/customers/household_view.h"
 
+#include "engine/access/station_scope.h"
 #include "platform/db/database.h"
 #include "platform/db/like_pattern.h"
 
@@ -26,10 +27,7 @@ Condition nodeCondition(const TreeNodePath& node, const ViewYear& view, const QS
   if (node.level >= 2) add(u"小区名称"_qs, node.district);
   if (node.level >= 3) add(u"大楼名称"_qs, node.building);
   if (node.level >= 4) add(u"单元"_qs, node.unit);
-  if (!scope.isEmpty() && scope != u"总部"_qs) {
-    c.sql += u" and 客户地区=:权限范围"_qs;
-    c.params.insert(u"权限范围"_qs, scope);
-  }
+  c.sql += stationScopeCondition(u"客户地区"_qs, scope, c.params);
   return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/session.h"
 #include "engine/masterdata/area_levels.h"
+#include "engine/masterdata/areas.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/locked_write.h"
@@ -58,12 +59,14 @@ QString renameUnderLock(Database& db, AreaLevel level, Work&& work) {
   });
 }
 
-}  // namespace
-
-QString renameStation(Database& db, const QString& oldName, const QString& typedName, Session& session) {
+// The station rename, with or without asking 登陆 for 区域设置.
+QString renameStationAsAsked(Database& db, const QString& oldName, const QString& typedName, Session& session,
+                             bool needsAreaRight) {
   const QString newName = typedName.trimmed();
   if (newName.isEmpty()) return areaLevelInfo(AreaLevel::Station).blankName;
   const QString refusal = renameUnderLock(db, AreaLevel::Station, [&]() -> QString {
+    if (needsAreaRight)
+      if (QString noRight = areaRightRefusal(db, session); !noRight.isEmpty()) return noRight;
     if (hasRows(db, u"select count(*) from 区域 where 区域=:区域"_qs, {{u"区域"_qs, newName}}))
       return areaLevelInfo(AreaLevel::Station).duplicate;
     const QVariantMap names{{u"新"_qs, newName}, {u"旧"_qs, oldName}};
@@ -81,8 +84,18 @@ QString renameStation(Database& db, const QString& oldName, const QString& typed
   return refusal;
 }
 
+}  // namespace
+
+QString renameStation(Database& db, const QString& oldName, const QString& newName, Session& session) {
+  return renameStationAsAsked(db, oldName, newName, session, true);
+}
+
+QString renameStationEverywhere(Database& db, const QString& oldName, const QString& newName, Session& session) {
+  return renameStationAsAsked(db, oldName, newName, session, false);
+}
+
 QString changeDistrict(Database& db, const QString& oldStation, const QString& oldDistrict,
-                       const QString& typedStation, const QString& typedDistrict) {
+                       const QString& typedStation, const QString& typedDistrict, const Session& session) {
   const QString newStation = typedStation.trimmed();
   const QString newDistrict = typedDistrict.trimmed();
   if (newStation.isEmpty()) return areaLevelInfo(AreaLevel::Station).blankChoice;
@@ -91,6 +104,7 @@ QString changeDistrict(Database& db, const QString& oldStation, const QString& o
   const QStringList to{newStation, newDistrict};
   const QString gone = u"原小区已不存在！！"_qs;
   return renameUnderLock(db, AreaLevel::District, [&]() -> QString {
+    if (QString noRight = areaRightRefusal(db, session); !noRight.isEmpty()) return noRight;
     const AreaLevelInfo& district = areaLevelInfo(AreaLevel::District);
     QVariantMap params;
     const QString where = matchNames(district.columns, from, params, u"from"_qs);

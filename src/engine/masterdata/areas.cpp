@@ -1,5 +1,7 @@
 #include "engine/masterdata/areas.h"
 
+#include "engine/access/stored_rights.h"
+#include "engine/core/session.h"
 #include "engine/masterdata/area_levels.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
@@ -64,12 +66,17 @@ QStringList buildingNames(Database& db, const QString& station, const QString& d
   return namesBelow(db, AreaLevel::Building, {station, district});
 }
 
-QString addArea(Database& db, AreaLevel level, const AreaPath& path) {
+QString areaRightRefusal(Database& db, const Session& session) {
+  return storedRightRefusal(db, session.yonghuming, kAreaSettingsColumn, kAreaSettingsPosition).value_or(QString());
+}
+
+QString addArea(Database& db, AreaLevel level, const AreaPath& path, const Session& session) {
   QStringList names = areaNames(path, level);
   for (QString& name : names) name = name.trimmed();
   if (QString refusal = blankRefusal(level, names); !refusal.isEmpty()) return refusal;
   const AreaLevelInfo& info = areaLevelInfo(level);
   Transaction transaction(db);
+  if (const QString refusal = areaRightRefusal(db, session); !refusal.isEmpty()) return refusal;
   if (exists(db, level, names)) return info.duplicate;
   QVariantMap params;
   QStringList values;
@@ -88,17 +95,26 @@ QString addArea(Database& db, AreaLevel level, const AreaPath& path) {
   return {};
 }
 
-void deleteArea(Database& db, AreaLevel level, const AreaPath& path) {
+QString deleteArea(Database& db, AreaLevel level, const AreaPath& path, const Session& session) {
   const AreaLevelInfo& info = areaLevelInfo(level);
+  Transaction transaction(db);
+  if (const QString refusal = areaRightRefusal(db, session); !refusal.isEmpty()) return refusal;
   QVariantMap params;
   db.exec(u"delete from %1 where %2"_qs.arg(info.table, matchNames(info.columns, areaNames(path, level), params)),
           params);
+  transaction.commit();
+  return {};
 }
 
-void setStationSortNumber(Database& db, const QString& station, std::optional<qint64> number) {
+QString setStationSortNumber(Database& db, const QString& station, std::optional<qint64> number,
+                             const Session& session) {
+  Transaction transaction(db);
+  if (const QString refusal = areaRightRefusal(db, session); !refusal.isEmpty()) return refusal;
   db.exec(u"update 区域 set 排序编号=:排序编号 where 区域=:区域"_qs,
           {{u"排序编号"_qs, number ? QVariant(*number) : QVariant(QMetaType(QMetaType::LongLong))},
            {u"区域"_qs, station}});
+  transaction.commit();
+  return {};
 }
 
 }  // namespace hc

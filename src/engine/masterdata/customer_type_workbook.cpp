@@ -65,6 +65,7 @@ CustomerTypeImportPlan readCustomerTypeWorkbook(const QString& path) {
 CustomerTypeImport importCustomerTypes(Database& db, const CustomerTypeImportPlan& plan, const Session& session) {
   if (!plan.refusal.isEmpty()) return {plan.refusal, 0};
   const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
+    if (QString noRight = customerTypeRightRefusal(db, session); !noRight.isEmpty()) return noRight;
     for (const CustomerTypeWorkbookRow& row : plan.rows)
       if (customerTypeExists(db, row.type.name))
         return rowRefusal(row.sheetRow, duplicateCustomerTypeMessage(row.type.name));

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "engine/access/stored_rights.h"
 #include "engine/core/session.h"
 #include "engine/customers/fee_rounding.h"
 #include "platform/db/database.h"
@@ -58,6 +59,11 @@ CheckedCustomerType checkCustomerTypePrices(const CustomerTypeInput& input, Pric
     }
   }
   return out;
+}
+
+QString customerTypeRightRefusal(Database& db, const Session& session) {
+  return storedRightRefusal(db, session.yonghuming, kCustomerTypeRightColumn, kCustomerTypeRightPosition)
+      .value_or(QString());
 }
 
 bool customerTypeExists(Database& db, const QString& name) {

@@ -16,6 +16,13 @@ struct Session;
 // more decimals than money keeps.
 enum class PriceSource { Typed, Workbook };
 
+// 客户类型设置 (right1 position 3) guards every write of the types.
+constexpr int kCustomerTypeRightColumn = 1;
+constexpr int kCustomerTypeRightPosition = 3;
+// The refusal of an operator whom 登陆 no longer grants it, empty when granted;
+// asked inside the write's transaction.
+QString customerTypeRightRefusal(Database& db, const Session& session);
+
 // The input with its name trimmed and its prices read, or the message refusing
 // it: the heating standard is required, the other two default to 0, and no
 // price may be negative. A typed price may not hold more than four decimals; a

@@ -49,6 +49,7 @@ QString addCustomerType(Database& db, const CustomerTypeInput& input, const Sess
   if (!checked.refusal.isEmpty()) return checked.refusal;
 
   return writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
+    if (QString noRight = customerTypeRightRefusal(db, session); !noRight.isEmpty()) return noRight;
     if (customerTypeExists(db, checked.type.name)) return u"已有重复的客户类型！！"_qs;
     insertCustomerType(db, checked.type);
     repriceCustomersOfType(db, checked.type.name, checked.type, session);
@@ -65,6 +66,7 @@ QString changeCustomerType(Database& db, const QString& oldName, const CustomerT
   const CustomerType& type = checked.type;
 
   return writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
+    if (QString noRight = customerTypeRightRefusal(db, session); !noRight.isEmpty()) return noRight;
     // The session's year was read at log-in; another workstation may have opened one since.
     if (const QString refusal = priceChangeRefusal(db); !refusal.isEmpty()) return refusal;
     if (!customerTypeExists(db, oldName)) return u"客户类型“%1”已不存在"_qs.arg(oldName);
@@ -93,6 +95,7 @@ QString deleteCustomerType(Database& db, const QString& name, const Session& ses
   if (deleted) *deleted = false;
   int rows = 0;
   const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
+    if (QString noRight = customerTypeRightRefusal(db, session); !noRight.isEmpty()) return noRight;
     if (const QString refusal = customerTypeDeleteRefusal(db, name, session); !refusal.isEmpty()) return refusal;
     rows = db.exec(u"delete from 客户类型 where 客户类型=:客户类型"_qs, {{u"客户类型"_qs, name}});
     return {};

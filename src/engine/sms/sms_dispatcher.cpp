@@ -10,9 +10,9 @@ constexpr int kTicksPerSweep = 60;
 
 }  // namespace
 
-SmsDispatcher::SmsDispatcher(Database& db, std::chrono::milliseconds interval,
+SmsDispatcher::SmsDispatcher(Database& db, const Session& session, std::chrono::milliseconds interval,
                              std::chrono::milliseconds requestTimeout, QObject* parent)
-    : QObject(parent), sender_(db, requestTimeout, this) {
+    : QObject(parent), sender_(db, session, requestTimeout, this) {
   timer_.setInterval(interval);
   connect(&timer_, &QTimer::timeout, this, &SmsDispatcher::tick);
 }
@@ -39,6 +39,8 @@ void SmsDispatcher::tick() {
         Q_EMIT switchedOff();
         return;
       case SmsSender::Start::NoGateway: problem = sender_.gatewayProblem(); break;
+      // Another operator's queue waits for one who may send it; nothing to tell this one every second.
+      case SmsSender::Start::NoRight: break;
       default: break;
     }
   } catch (const DbError& e) {

@@ -10,20 +10,22 @@
 namespace hc {
 
 class Database;
+struct Session;
 
 // The main window's SMS dispatch: a timer looks for a due queue row and sends
 // it; one request is in flight at a time, and when its reply is recorded the
 // next due row goes at once, so a full queue drains as fast as the gateway
 // answers rather than one message a second. Everything runs on this thread
-// without blocking it (the requests are asynchronous). It switches itself off
-// when no account is stored.
+// without blocking it (the requests are asynchronous; the gateway's reply is
+// read on a thread of its own). It switches itself off when no account is
+// stored, and sends nothing, quietly, while 登陆 does not grant the session's
+// operator what the SMS windows need.
 class SmsDispatcher : public QObject {
   Q_OBJECT
 
  public:
-  explicit SmsDispatcher(Database& db, std::chrono::milliseconds interval = std::chrono::seconds(1),
-                         std::chrono::milliseconds requestTimeout = std::chrono::seconds(20),
-                         QObject* parent = nullptr);
+  SmsDispatcher(Database& db, const Session& session, std::chrono::milliseconds interval = std::chrono::seconds(1),
+                std::chrono::milliseconds requestTimeout = std::chrono::seconds(20), QObject* parent = nullptr);
 
   void start();
   void stop();

@@ -2,13 +2,14 @@
 
 #include <QEventLoop>
 
+#include "engine/sms/sms_account.h"
 #include "engine/sms/sms_sender.h"
 #include "platform/db/db_error.h"
 
 namespace hc {
 
-SmsRunSummary sendDueMessagesOnce(Database& db, std::chrono::milliseconds requestTimeout) {
-  SmsSender sender(db, requestTimeout);
+SmsRunSummary sendDueMessagesOnce(Database& db, const Session& session, std::chrono::milliseconds requestTimeout) {
+  SmsSender sender(db, session, requestTimeout);
   sender.markUnanswered();
   SmsRunSummary summary;
   for (;;) {
@@ -28,6 +29,7 @@ SmsRunSummary sendDueMessagesOnce(Database& db, std::chrono::milliseconds reques
         if (summary.sent + summary.failed == 0) summary.stopped = u"没有设置短信帐户"_qs;
         return summary;
       case SmsSender::Start::NoGateway: summary.stopped = sender.gatewayProblem(); return summary;
+      case SmsSender::Start::NoRight: summary.stopped = noSmsRightMessage(); return summary;
       case SmsSender::Start::NothingDue: return summary;
       default: break;
     }

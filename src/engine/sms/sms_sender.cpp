@@ -18,13 +18,15 @@ constexpr std::chrono::minutes kUnansweredAfter{10};
 
 }  // namespace
 
-SmsSender::SmsSender(Database& db, std::chrono::milliseconds requestTimeout, QObject* parent)
-    : QObject(parent), db_(db), timeout_(requestTimeout),
+SmsSender::SmsSender(Database& db, const Session& session, std::chrono::milliseconds requestTimeout,
+                     QObject* parent)
+    : QObject(parent), db_(db), session_(session), timeout_(requestTimeout),
       claimant_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
 SmsSender::Start SmsSender::sendNext(std::function<void(const Finished&)> done) {
   if (busy_) return Start::Busy;
   recordKeptResults();
+  if (!storedSmsRight(db_, session_)) return Start::NoRight;
   const std::optional<SmsAccount> account = readSmsAccount(db_);
   if (!account) return Start::NoAccount;
   const SmsGatewaySettings settings = readSmsGatewaySettings(db_);

@@ -11,17 +11,22 @@
 namespace hc {
 
 class Database;
+struct Session;
 
 // Sends queued messages one at a time: claims the next due row, asks the
 // stored account's gateway, records the reply on the row. The dispatcher of
-// the main window and the batch program share it.
+// the main window and the batch program share it. It sends only while 登陆
+// grants the session's operator what the SMS windows need, read before each
+// message: the session is read at each send, so it must outlive the sender.
 class SmsSender : public QObject {
   Q_OBJECT
 
  public:
-  SmsSender(Database& db, std::chrono::milliseconds requestTimeout, QObject* parent = nullptr);
+  SmsSender(Database& db, const Session& session, std::chrono::milliseconds requestTimeout,
+            QObject* parent = nullptr);
 
-  enum class Start { Sent, NothingDue, NoAccount, NoGateway, Busy };
+  // NoRight: the operator may not send; nothing was claimed.
+  enum class Start { Sent, NothingDue, NoAccount, NoGateway, NoRight, Busy };
   struct Finished {
     qint64 zdid = 0;
     QString zt;
@@ -54,6 +59,7 @@ class SmsSender : public QObject {
   };
 
   Database& db_;
+  const Session& session_;
   std::chrono::milliseconds timeout_;
   QString claimant_;
   QString gatewayProblem_;

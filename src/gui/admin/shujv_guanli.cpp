@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "engine/admin/data_backup.h"
 #include "engine/admin/standalone_backup.h"
 #include "engine/admin/standalone_restore.h"
 #include "engine/core/data_module.h"
+#include "engine/core/session.h"
 #include "gui/widgets/busy_note.h"
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
@@ -58,7 +60,7 @@ void Tshujv_guanli::Button1Click() {
   BackupResult result;
   {
     BusyNote busy(this, u"正在备份数据，请稍候……"_qs);
-    result = backupStandaloneDatabase(dm_.main(), standaloneBackupName(typed));
+    result = backupData(dm_.main(), standaloneBackupName(typed), session());
   }
   if (result.ok)
     Prompt::current().information(this, result.message);

@@ -42,7 +42,7 @@ void TFwuyefei_shengcheng::Button1Click() {
   bool ran = false;
   {
     BusyNote busy(this, u"正在生成物业费，请稍候……"_qs);
-    ran = showErrors(this, [&] { run = generatePropertyFees(db_, year, session().dangqian_niandu); },
+    ran = showErrors(this, [&] { run = generatePropertyFees(db_, year, session()); },
                      u"物业费生成失败："_qs);
   }
   if (ran && !run.refusal.isEmpty()) {

@@ -580,7 +580,8 @@ void Tkehu_list::Button4Click() {
   }
   QString refusal;
   const QString address = row.value(u"联系地址"_qs).toString();
-  if (!showErrors(this, [&] { refusal = deleteCurrentCustomer(db_, address, session().dangqian_niandu); })) return;
+  if (!showErrors(this, [&] { refusal = deleteCurrentCustomer(db_, address, session().dangqian_niandu, session()); }))
+    return;
   if (!refusal.isEmpty()) Prompt::current().warning(this, refusal);
   showCurrent(lastCurrentFilter_);
 }
@@ -595,7 +596,7 @@ void Tkehu_list::Button14Click() {
   QString refusal;
   const QString address = row.value(u"联系地址"_qs).toString();
   const QString year = row.value(u"年度"_qs).toString();
-  if (!showErrors(this, [&] { refusal = deleteHistoryCustomer(db_, address, year); })) return;
+  if (!showErrors(this, [&] { refusal = deleteHistoryCustomer(db_, address, year, session()); })) return;
   if (!refusal.isEmpty()) Prompt::current().warning(this, refusal);
   showHistory(lastHistoryFilter_);
 }

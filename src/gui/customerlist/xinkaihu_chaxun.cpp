@@ -101,7 +101,7 @@ void TFxinkaihu_chaxun::Button3Click() {
   const QString name = DBGridEh1->value(row, u"客户姓名"_qs).toString();
   if (!Prompt::current().confirm(this, u"确实要删除%1年度的新开户%2吗？"_qs.arg(year, name))) return;
   QString refused;
-  if (!showErrors(this, [&] { refused = deleteHistoryCustomer(db_, address, year); })) return;
+  if (!showErrors(this, [&] { refused = deleteNewAccount(db_, address, year, session()); })) return;
   if (!refused.isEmpty()) Prompt::current().warning(this, refused);
   Button1Click();
 }

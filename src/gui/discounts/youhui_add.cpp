@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "engine/core/session.h"
 #include "engine/discounts/discount_settings.h"
 #include "engine/masterdata/customer_types.h"
 #include "gui/widgets/dialog_layout.h"
@@ -56,7 +57,7 @@ void TFyouhui_add::showEvent(QShowEvent* event) {
 void TFyouhui_add::Button1Click() {
   QString refusal;
   if (!showErrors(this, [&] {
-        refusal = addDiscountSetting(db_, {ComboBox1->currentText(), Edit1->text(), dp1->date()});
+        refusal = addDiscountSetting(db_, {ComboBox1->currentText(), Edit1->text(), dp1->date()}, session());
       }))
     return;
   if (!refusal.isEmpty()) {

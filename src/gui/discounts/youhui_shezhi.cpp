@@ -4,10 +4,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "engine/core/session.h"
 #include "engine/discounts/discount_settings.h"
 #include "gui/discounts/youhui_add.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/named.h"
+#include "gui/widgets/prompt.h"
 #include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 
@@ -47,11 +49,13 @@ void TFyouhui_shezhi::Button1Click() {
 void TFyouhui_shezhi::Button2Click() {
   const int row = DBGridEh1->currentRow();
   if (row < 0) return;
+  QString refusal;
   showErrors(this, [&] {
-    deleteDiscountSetting(db_, DBGridEh1->value(row, u"客户类型"_qs).toString(),
-                          Money::fromRaw(DBGridEh1->value(row, u"优惠比率"_qs).toLongLong()),
-                          DBGridEh1->value(row, u"截止日期"_qs).toString());
+    refusal = deleteDiscountSetting(db_, DBGridEh1->value(row, u"客户类型"_qs).toString(),
+                                    Money::fromRaw(DBGridEh1->value(row, u"优惠比率"_qs).toLongLong()),
+                                    DBGridEh1->value(row, u"截止日期"_qs).toString(), session());
   });
+  if (!refusal.isEmpty()) Prompt::current().warning(this, refusal);
   refresh();
 }
 

@@ -29,7 +29,7 @@ void TFmain::switchSmsDispatchOn() {
     // database file it gives the tick up at once instead of freezing the window.
     settings.busyTimeoutMs = 250;
     if (!showErrors(this, [&] { smsDb_ = Database::open(settings); })) return;
-    smsDispatcher_ = std::make_unique<SmsDispatcher>(*smsDb_, 1s, 20s);
+    smsDispatcher_ = std::make_unique<SmsDispatcher>(*smsDb_, session(), 1s, 20s);
     auto* panel = findChild<QLabel*>(u"sb1Panel2"_qs);
     connect(smsDispatcher_.get(), &SmsDispatcher::problem, this,
             [panel](const QString& message) { panel->setText(u"短信发送："_qs + message); });

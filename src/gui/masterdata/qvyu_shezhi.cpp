@@ -259,7 +259,10 @@ void Tqvyu_shezhi::sortNumberEdited() {
   const QString typed = sortNumberEdit->text();
   if (typed == (stored.isNull() ? QString() : stored.toString())) return;
   const std::optional<qint64> number = typed.isEmpty() ? std::nullopt : std::optional<qint64>(typed.toLongLong());
-  if (showErrors(this, [&] { setStationSortNumber(db_, station.station, number); })) areasWritten(AreaLevel::Station);
+  QString refusal;
+  if (!showErrors(this, [&] { refusal = setStationSortNumber(db_, station.station, number, session()); })) return;
+  if (!refusal.isEmpty()) Prompt::current().warning(this, refusal);
+  areasWritten(AreaLevel::Station);
 }
 
 void Tqvyu_shezhi::areasWritten(AreaLevel level) {
@@ -269,7 +272,7 @@ void Tqvyu_shezhi::areasWritten(AreaLevel level) {
 
 void Tqvyu_shezhi::addPlace(AreaLevel level, const AreaPath& path) {
   QString refusal;
-  if (!showErrors(this, [&] { refusal = addArea(db_, level, path); })) return;
+  if (!showErrors(this, [&] { refusal = addArea(db_, level, path, session()); })) return;
   if (!refusal.isEmpty()) {
     Prompt::current().warning(this, refusal);
     return;
@@ -281,7 +284,12 @@ void Tqvyu_shezhi::deleteChosen(AreaLevel level) {
   AreaPath path;
   if (!chosenPlace(level, path)) return;
   if (!Prompt::current().confirm(this, u"确实要删除吗？"_qs)) return;
-  if (!showErrors(this, [&] { deleteArea(db_, level, path); })) return;
+  QString refusal;
+  if (!showErrors(this, [&] { refusal = deleteArea(db_, level, path, session()); })) return;
+  if (!refusal.isEmpty()) {
+    Prompt::current().warning(this, refusal);
+    return;
+  }
   areasWritten(level);
 }
 

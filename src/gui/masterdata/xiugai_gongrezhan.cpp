@@ -60,7 +60,7 @@ void TFxiugai_gongrezhan::Button1Click() {
   QString refusal;
   const bool ran = showErrors(this, [&] {
     refusal = oldName_ ? renameStation(db_, *oldName_, Editg->text(), session())
-                       : addArea(db_, AreaLevel::Station, {Editg->text()});
+                       : addArea(db_, AreaLevel::Station, {Editg->text()}, session());
   }, u"修改失败\n"_qs);
   if (!ran) return;
   if (!refusal.isEmpty()) {

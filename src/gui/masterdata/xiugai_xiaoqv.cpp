@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "engine/core/session.h"
 #include "engine/masterdata/area_renames.h"
 #include "engine/masterdata/areas.h"
 #include "gui/widgets/dialog_layout.h"
@@ -61,7 +62,7 @@ void TFxiugai_xiaoqv::Button1Click() {
   const QString district = Edit3->text();
   QString refusal;
   const bool ran = showErrors(this, [&] {
-    refusal = changeDistrict(db_, Edit2->text(), Edit1->text(), station, district);
+    refusal = changeDistrict(db_, Edit2->text(), Edit1->text(), station, district, session());
   }, u"修改失败\n"_qs);
   if (!ran) return;
   if (!refusal.isEmpty()) {

@@ -19,6 +19,8 @@ class PropertyFeeRunTest : public test::SchemaTest {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
     setDatabaseYear(kCurrent);
+    actAsAdministrator();
+    session().dangqian_niandu = kCurrent;
   }
 
   void addCustomer(const QString& address, const QString& status, const char* total, const char* unitPrice = "1.5") {
@@ -53,7 +55,7 @@ TEST_P(PropertyFeeRunTest, WritesYearAndNameInTheItemsFlagsOnlyThoseChargedAndRe
   // An item stored without a year is none of this run's business.
   db().exec(u"insert into 欠费明细表 (联系地址,费用名称,欠费金额) values ('丙','开户费',5)"_qs);
 
-  const PropertyFeeRun first = generatePropertyFees(db(), kCurrent, kCurrent);
+  const PropertyFeeRun first = generatePropertyFees(db(), kCurrent, session());
   EXPECT_TRUE(first.refusal.isEmpty());
   EXPECT_EQ(first.items, 2);
   const QStringList expected{u"乙 2025 物业费 96.00 96.00 1.20"_qs, u"甲 2025 物业费 120.00 120.00 1.50"_qs};
@@ -68,7 +70,7 @@ TEST_P(PropertyFeeRunTest, WritesYearAndNameInTheItemsFlagsOnlyThoseChargedAndRe
   EXPECT_EQ(totals.rows[0].value(0).toLongLong(), raw("50").toLongLong());
   EXPECT_EQ(totals.rows[0].value(1).toLongLong(), 0);
 
-  const PropertyFeeRun second = generatePropertyFees(db(), kCurrent, kCurrent);
+  const PropertyFeeRun second = generatePropertyFees(db(), kCurrent, session());
   EXPECT_EQ(second.refusal, u"2025年度物业费已经生成，不能重复生成"_qs);
   EXPECT_EQ(propertyItems(), expected);
 }
@@ -77,7 +79,7 @@ TEST_P(PropertyFeeRunTest, AYearWhosePropertyFeesWereAllPaidIsRefusedToo) {
   addCustomer(u"甲"_qs, u"使用"_qs, "120");
   db().exec(u"insert into 交费明细表 (联系地址,交费年度,费用名称,交费金额,流水号2) values ('甲',:y,'物业费',:x,1)"_qs,
             {{u"y"_qs, kCurrent}, {u"x"_qs, raw("120")}});
-  EXPECT_FALSE(generatePropertyFees(db(), kCurrent, kCurrent).refusal.isEmpty());
+  EXPECT_FALSE(generatePropertyFees(db(), kCurrent, session()).refusal.isEmpty());
   EXPECT_TRUE(propertyItems().isEmpty());
 }
 
@@ -85,7 +87,7 @@ TEST_P(PropertyFeeRunTest, AnotherYearFlagsThatYearsArchivedRowNotTheCurrentOne)
   addCustomer(u"甲"_qs, u"使用"_qs, "120");
   db().exec(u"insert into 历史客户资料 (联系地址,年度,是否欠费) values ('甲','2024','否'),('甲','2023','否')"_qs);
 
-  EXPECT_TRUE(generatePropertyFees(db(), u"2024"_qs, kCurrent).refusal.isEmpty());
+  EXPECT_TRUE(generatePropertyFees(db(), u"2024"_qs, session()).refusal.isEmpty());
   EXPECT_EQ(propertyItems(), QStringList{u"甲 2024 物业费 120.00 120.00 1.50"_qs});
   EXPECT_EQ(flag(u"甲"_qs), u"否"_qs);
   EXPECT_EQ(db().select(u"select 年度,是否欠费 from 历史客户资料 order by 年度"_qs).rows,

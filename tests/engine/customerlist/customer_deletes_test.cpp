@@ -46,7 +46,7 @@ class CustomerDeletesTest : public test::SchemaTest {
 TEST_P(CustomerDeletesTest, UnpaidCustomerGoesWithHisItemsButThePropertyFeeAndIsLogged) {
   pay(kZhang, u"50", 7);
   pay(kZhang, u"-50", 8);  // paid and reversed: nothing collected
-  EXPECT_EQ(deleteCurrentCustomer(db(), kZhang, u"2026"_qs), QString());
+  EXPECT_EQ(deleteCurrentCustomer(db(), kZhang, u"2026"_qs, session()), QString());
   EXPECT_EQ(customers(kZhang), 0);
   EXPECT_EQ(items(kZhang, u"2026"_qs), 1);  // the property fee stays
   EXPECT_EQ(items(kZhang, u"2025"_qs), 2);  // other years stay
@@ -59,16 +59,17 @@ TEST_P(CustomerDeletesTest, UnpaidCustomerGoesWithHisItemsButThePropertyFeeAndIs
 }
 
 TEST_P(CustomerDeletesTest, PaidCustomerIsRefusedAndNothingChanges) {
-  EXPECT_EQ(deleteCurrentCustomer(db(), kLi, u"2026"_qs), u"该客户2026年度已经收费，不能删除"_qs);
+  EXPECT_EQ(deleteCurrentCustomer(db(), kLi, u"2026"_qs, session()), u"该客户2026年度已经收费，不能删除"_qs);
   EXPECT_EQ(customers(kLi), 1);
   EXPECT_EQ(items(kLi, u"2026"_qs), 2);
   EXPECT_EQ(log().rowCount(), 0);
-  EXPECT_EQ(deleteCurrentCustomer(db(), u"没有这个地址"_qs, u"2026"_qs), u"没有找到该客户，可能已被其他工作站删除"_qs);
+  EXPECT_EQ(deleteCurrentCustomer(db(), u"没有这个地址"_qs, u"2026"_qs, session()),
+            u"没有找到该客户，可能已被其他工作站删除"_qs);
 }
 
 TEST_P(CustomerDeletesTest, OnceTheYearIsArchivedItemsAndPaymentsStay) {
   db().exec(u"insert into 历史客户资料 (联系地址, 年度) values ('别人', '2026')"_qs);
-  EXPECT_EQ(deleteCurrentCustomer(db(), kLi, u"2026"_qs), QString());  // paid, but archived
+  EXPECT_EQ(deleteCurrentCustomer(db(), kLi, u"2026"_qs, session()), QString());  // paid, but archived
   EXPECT_EQ(customers(kLi), 0);
   EXPECT_EQ(items(kLi, u"2026"_qs), 2);
   EXPECT_EQ(count(u"select count(*) from 交费明细表 where 联系地址=:a"_qs, kLi), 1);
@@ -78,7 +79,7 @@ TEST_P(CustomerDeletesTest, OnceTheYearIsArchivedItemsAndPaymentsStay) {
 TEST_P(CustomerDeletesTest, HistoryRowGoesWithThatYearsItemsAndPayments) {
   db().exec(u"insert into 交费明细表 (联系地址, 交费年度, 费用名称, 交费金额, 流水号2) values (:a, '2025', '供暖年费', 1, 9)"_qs,
             {{u"a"_qs, kLi}});
-  EXPECT_EQ(deleteHistoryCustomer(db(), kLi, u"2025"_qs), QString());
+  EXPECT_EQ(deleteHistoryCustomer(db(), kLi, u"2025"_qs, session()), QString());
   EXPECT_EQ(count(u"select count(*) from 历史客户资料 where 联系地址=:a"_qs, kLi), 0);
   EXPECT_EQ(items(kLi, u"2025"_qs), 1);  // the property fee stays
   EXPECT_EQ(items(kLi, u"2026"_qs), 2);
@@ -88,7 +89,7 @@ TEST_P(CustomerDeletesTest, HistoryRowGoesWithThatYearsItemsAndPayments) {
   ASSERT_EQ(t.rowCount(), 1);
   EXPECT_EQ(t.rows[0][1].toString(), u"单一删除历史客户资料"_qs);
   EXPECT_TRUE(t.rows[0][2].toString().isEmpty());
-  EXPECT_FALSE(deleteHistoryCustomer(db(), kLi, u"2025"_qs).isEmpty());  // already gone
+  EXPECT_FALSE(deleteHistoryCustomer(db(), kLi, u"2025"_qs, session()).isEmpty());  // already gone
 }
 
 HC_ON_BOTH_ENGINES(CustomerDeletesTest);

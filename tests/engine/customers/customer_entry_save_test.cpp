@@ -63,6 +63,7 @@ TEST_P(CustomerSaveTest, NewCustomerIsSavedWithItsFeeItemsAndMessages) {
 TEST_P(CustomerSaveTest, EveryCheckStopsWithItsMessageInOrder) {
   const qint64 a = add(kA);
   add(kB);
+  addOperatorWithEveryRight(u"李四"_qs);
   session().yonghuming = u"李四"_qs;  // not the administrator
   using Mutate = std::function<void(CustomerSaveRequest&)>;
   struct Case {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/access/session_operator.h"
+#include "engine/core/session.h"
+#include "engine/customerlist/customer_search.h"
 #include "engine/customers/area_tree.h"
+#include "engine/masterdata/areas.h"
 #include "platform/db/database.h"
 #include "support/company_fixture.h"
 #include "support/fixtures.h"
@@ -166,6 +170,37 @@ TEST_P(HouseholdViewTest, AStationOperatorFindsOnlyTheHouseholdsOfItsStation) {
   EXPECT_EQ(loadHouseholds(db(), u"一区"_qs, TreeNodePath{0}, current, StatusFilter::All).rowCount(), 12);
   EXPECT_EQ(summariseArea(db(), u"一区"_qs, TreeNodePath{0}, current).households, 12);
   EXPECT_EQ(loadHouseholds(db(), u"一区"_qs, TreeNodePath{1, u"二区"_qs}, current, StatusFilter::All).rowCount(), 0);
+}
+
+// 区域设置 removing a station leaves the operators limited to it with that
+// scope (re-read, not widened to every station) and the customers with its
+// name: such an operator sees nothing until the station is set up again.
+TEST_P(HouseholdViewTest, AScopeNamingARemovedStationShowsNothing) {
+  const QString station = u"二区"_qs;
+  db().exec(u"insert into 登陆 (用户, 权限) values ('二区收费员', :权限)"_qs, {{u"权限"_qs, station}});
+  const TreeNodePath root{0};
+  const auto shown = [&] {
+    return QList<qsizetype>{loadAreaTree(db(), station, true).size(),
+                            loadHouseholds(db(), station, root, current, StatusFilter::All).rowCount(),
+                            searchHouseholds(db(), station, SearchCriteria{}, current, StatusFilter::All).rowCount(),
+                            summariseArea(db(), station, root, current).households,
+                            searchCurrentCustomers(db(), CustomerListFilter{}, station).rowCount()};
+  };
+  ASSERT_EQ(shown(), (QList<qsizetype>{1, 1, 1, 1, 1}));
+
+  const Session administrator = test::administratorSession();
+  ASSERT_EQ(deleteArea(db(), AreaLevel::Station, {station}, administrator), QString());
+  Session clerk;
+  clerk.yonghuming = u"二区收费员"_qs;
+  ASSERT_TRUE(reloadSessionOperator(db(), clerk));
+  EXPECT_EQ(clerk.quanxian, station);
+  EXPECT_EQ(shown(), (QList<qsizetype>{0, 0, 0, 0, 0}));
+  // Everyone else still finds the household that carries the name.
+  EXPECT_EQ(searchHouseholds(db(), kAll, SearchCriteria{}, current, StatusFilter::All).rowCount(), 13);
+
+  // Set up again, the station finds its customers.
+  ASSERT_EQ(addArea(db(), AreaLevel::Station, {station}, administrator), QString());
+  EXPECT_EQ(shown()[1], 1);
 }
 
 HC_ON_BOTH_ENGINES(HouseholdViewTest);

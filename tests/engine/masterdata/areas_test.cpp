@@ -55,6 +55,7 @@ class AreasTest : public SchemaTest {
   void SetUp() override {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
+    actAsAdministrator();
     for (const QString& s : {u"一站"_qs, u"二站"_qs, u"空站"_qs}) add(AreaLevel::Station, {s});
     for (const AreaPath& p : {AreaPath{u"一站"_qs, u"花园"_qs}, AreaPath{u"一站"_qs, u"东区"_qs},
                               AreaPath{u"二站"_qs, u"花园"_qs}, AreaPath{u"空站"_qs, u"花园"_qs}})
@@ -76,7 +77,7 @@ class AreasTest : public SchemaTest {
     db().exec(u"insert into 登陆 (用户, 权限) values ('一站收费员', :权限)"_qs, {{u"权限"_qs, u"一站"_qs}});
   }
 
-  void add(AreaLevel level, const AreaPath& path) { ASSERT_EQ(addArea(db(), level, path), QString()); }
+  void add(AreaLevel level, const AreaPath& path) { ASSERT_EQ(addArea(db(), level, path, session()), QString()); }
 
   void customer(const QString& address, const AreaPath& at, int serial) {
     const QVariantMap p{{u"地址"_qs, address}, {u"站"_qs, at.station}, {u"区"_qs, at.district},
@@ -136,7 +137,7 @@ TEST_P(AreasTest, AddRefusesBlanksAndDuplicatesAndStoresTheRest) {
       expected[kHierarchy[int(c.level)]].append(names.join(u'|'));
       expected[kHierarchy[int(c.level)]].sort();
     }
-    EXPECT_EQ(addArea(db(), c.level, c.path), c.refusal);
+    EXPECT_EQ(addArea(db(), c.level, c.path, session()), c.refusal);
     EXPECT_EQ(dump(), expected);
   }
 }
@@ -172,7 +173,7 @@ TEST_P(AreasTest, MovingADistrictTakesItsBuildingsUnitsAndCustomersAlong) {
     if (f[0] == u"一站"_qs && f[1] == u"花园"_qs) f[0] = u"二站"_qs, f[1] = u"西区"_qs;
   };
   const Dump expected = rewritten(dump(), move, false);
-  EXPECT_EQ(changeDistrict(db(), u"一站"_qs, u"花园"_qs, u"二站"_qs, u"西区"_qs), QString());
+  EXPECT_EQ(changeDistrict(db(), u"一站"_qs, u"花园"_qs, u"二站"_qs, u"西区"_qs, session()), QString());
   EXPECT_EQ(dump(), expected);
   EXPECT_EQ(db().scalar(u"select count(*) from 客户资料 where 联系地址='一站花园1-1-101' and 客户地区='二站' "
                         "and 小区名称='西区' and 大楼名称='1号楼' and 单元='1单元'"_qs).toInt(), 1);
@@ -184,7 +185,7 @@ TEST_P(AreasTest, MovingADistrictOntoAnExistingOneMergesThemKeepingEachPlaceOnce
   };
   Dump expected = rewritten(dump(), merge, false);
   for (const QString& table : kHierarchy) expected[table].removeDuplicates();
-  EXPECT_EQ(changeDistrict(db(), u"一站"_qs, u"花园"_qs, u"二站"_qs, u"花园"_qs), QString());
+  EXPECT_EQ(changeDistrict(db(), u"一站"_qs, u"花园"_qs, u"二站"_qs, u"花园"_qs, session()), QString());
   EXPECT_EQ(dump(), expected);
   EXPECT_EQ(buildingNames(db(), u"二站"_qs, u"花园"_qs), (QStringList{u"1号楼"_qs, u"2号楼"_qs}));
 }
@@ -202,7 +203,7 @@ TEST_P(AreasTest, DistrictChangeRefusalsChangeNothing) {
            Case{u"一站"_qs, u"花园"_qs, u"一站"_qs, u"花园"_qs, {}},
        }) {
     SCOPED_TRACE((c.toStation + u'/' + c.toDistrict).toStdString());
-    EXPECT_EQ(changeDistrict(db(), c.fromStation, c.fromDistrict, c.toStation, c.toDistrict), c.refusal);
+    EXPECT_EQ(changeDistrict(db(), c.fromStation, c.fromDistrict, c.toStation, c.toDistrict, session()), c.refusal);
     EXPECT_EQ(dump(), before);
   }
 }
@@ -212,7 +213,7 @@ TEST_P(AreasTest, AFailingStatementRollsTheWholeRenameBack) {
   db().exec(u"drop table 预收剩余表"_qs);
   const Dump before = dump();
   EXPECT_THROW(renameStation(db(), u"一站"_qs, u"三站"_qs, session()), DbError);
-  EXPECT_THROW(changeDistrict(db(), u"一站"_qs, u"花园"_qs, u"二站"_qs, u"西区"_qs), DbError);
+  EXPECT_THROW(changeDistrict(db(), u"一站"_qs, u"花园"_qs, u"二站"_qs, u"西区"_qs, session()), DbError);
   EXPECT_EQ(dump(), before);
   EXPECT_EQ(db().transactionDepth(), 0);
 }
@@ -234,16 +235,16 @@ TEST_P(AreasTest, DeleteRemovesOnlyThePlaceItself) {
     Dump expected = dump();
     const QString& table = kHierarchy[int(c.level)];
     expected[table].removeIf([&](const QString& row) { return row.split(u'|').mid(0, names.size()) == names; });
-    deleteArea(db(), c.level, c.path);
+    EXPECT_EQ(deleteArea(db(), c.level, c.path, session()), QString());
     EXPECT_EQ(dump(), expected);
   }
 }
 
 TEST_P(AreasTest, PickListsFollowTheChosenStationAndDistrict) {
-  setStationSortNumber(db(), u"二站"_qs, 1);
-  setStationSortNumber(db(), u"一站"_qs, 2);
+  EXPECT_EQ(setStationSortNumber(db(), u"二站"_qs, 1, session()), QString());
+  EXPECT_EQ(setStationSortNumber(db(), u"一站"_qs, 2, session()), QString());
   EXPECT_EQ(stationNames(db()), (QStringList{u"二站"_qs, u"一站"_qs, u"空站"_qs}));  // none numbered last
-  setStationSortNumber(db(), u"二站"_qs, std::nullopt);
+  EXPECT_EQ(setStationSortNumber(db(), u"二站"_qs, std::nullopt, session()), QString());
   EXPECT_EQ(stationNames(db()), (QStringList{u"一站"_qs, u"二站"_qs, u"空站"_qs}));
   EXPECT_TRUE(areaRows(db(), AreaLevel::Station).rows.at(1).at(1).isNull());
 

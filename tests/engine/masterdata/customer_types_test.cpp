@@ -81,7 +81,7 @@ class CustomerTypesTest : public test::SchemaTest {
   }
 
   static inline const Money kOld = Money::fromText(u"7.7777");
-  Session settings;
+  Session settings = test::administratorSession();
 };
 
 // The database's rounding of products is the exact product rounded to the

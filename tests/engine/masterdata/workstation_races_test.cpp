@@ -26,12 +26,13 @@ class WorkstationRaceTest : public SchemaTest {
   void SetUp() override {
     SchemaTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
+    actAsAdministrator();
     ASSERT_EQ(addCustomerType(db(), {u"居民"_qs, u"20"_qs, {}, {}}, session()), QString());
     int n = 0;
     for (const QString& station : kStations) {
       const AreaPath place{station, u"花园"_qs, u"1号楼"_qs, u"1单元"_qs};
       for (AreaLevel level : {AreaLevel::Station, AreaLevel::District, AreaLevel::Building, AreaLevel::Unit})
-        ASSERT_EQ(addArea(db(), level, place), QString());
+        ASSERT_EQ(addArea(db(), level, place, session()), QString());
       for (int i = 0; i < 5; ++i)
         db().exec(u"insert into 客户资料 (联系地址, 客户类型, 客户地区, 小区名称, 大楼名称, 单元, 供热面积, 当前状态) "
                   "values (:地址, '居民', :站, '花园', '1号楼', '1单元', 1000000, '使用')"_qs,
@@ -66,12 +67,13 @@ TEST_P(WorkstationRaceTest, TwoWorkstationsAddingOnePlaceKeepOneRow) {
     const QStringList names = areaNames(place, level);
     SCOPED_TRACE(names.join(u'/').toStdString());
     Transaction first(db());
-    ASSERT_EQ(addArea(db(), level, place), QString());
+    ASSERT_EQ(addArea(db(), level, place, session()), QString());
     // The second types the name with a space after it.
     AreaPath typed = place;
     QString* last[] = {&typed.station, &typed.district, &typed.building, &typed.unit};
     *last[int(level)] += u' ';
-    OtherWorkstation second(testDatabase(), [&](Database& other) { return addArea(other, level, typed); });
+    OtherWorkstation second(testDatabase(),
+                            [&](Database& other) { return addArea(other, level, typed, administratorSession()); });
     waitUntilAConnectionWaits(testDatabase());
     first.commit();
     EXPECT_EQ(second.result(), areaLevelInfo(level).duplicate);
@@ -83,24 +85,40 @@ TEST_P(WorkstationRaceTest, TwoWorkstationsAddingOnePlaceKeepOneRow) {
 }
 
 TEST_P(WorkstationRaceTest, ARenameThatLostTheRaceChangesNothing) {
-  Session session;
+  Session session = administratorSession();
   struct Case {
     QString what;
     std::function<void(Database&)> first;   // commits while the second waits
     std::function<QString(Database&)> second;
     QString refusal;
   };
+  const Session admin = administratorSession();
   const Case cases[] = {
-      {u"station renamed"_qs, [&](Database& db) { ASSERT_EQ(renameStation(db, u"甲站"_qs, u"甲新"_qs, session), QString()); },
-       [](Database& db) { Session s; return renameStation(db, u"甲站"_qs, u"甲错"_qs, s); }, u"原供热站已不存在！！"_qs},
-      {u"station deleted"_qs, [](Database& db) { deleteArea(db, AreaLevel::Station, {u"乙站"_qs}); },
-       [](Database& db) { Session s; return renameStation(db, u"乙站"_qs, u"乙错"_qs, s); }, u"原供热站已不存在！！"_qs},
+      {u"station renamed"_qs,
+       [&](Database& db) { ASSERT_EQ(renameStation(db, u"甲站"_qs, u"甲新"_qs, session), QString()); },
+       [admin](Database& db) {
+         Session s = admin;
+         return renameStation(db, u"甲站"_qs, u"甲错"_qs, s);
+       },
+       u"原供热站已不存在！！"_qs},
+      {u"station deleted"_qs,
+       [&](Database& db) { ASSERT_EQ(deleteArea(db, AreaLevel::Station, {u"乙站"_qs}, admin), QString()); },
+       [admin](Database& db) {
+         Session s = admin;
+         return renameStation(db, u"乙站"_qs, u"乙错"_qs, s);
+       },
+       u"原供热站已不存在！！"_qs},
       {u"district changed"_qs,
-       [](Database& db) { ASSERT_EQ(changeDistrict(db, u"丙站"_qs, u"花园"_qs, u"丙站"_qs, u"南区"_qs), QString()); },
-       [](Database& db) { return changeDistrict(db, u"丙站"_qs, u"花园"_qs, u"丙站"_qs, u"丙错"_qs); },
+       [&](Database& db) {
+         ASSERT_EQ(changeDistrict(db, u"丙站"_qs, u"花园"_qs, u"丙站"_qs, u"南区"_qs, admin), QString());
+       },
+       [admin](Database& db) { return changeDistrict(db, u"丙站"_qs, u"花园"_qs, u"丙站"_qs, u"丙错"_qs, admin); },
        u"原小区已不存在！！"_qs},
-      {u"district deleted"_qs, [](Database& db) { deleteArea(db, AreaLevel::District, {u"丁站"_qs, u"花园"_qs}); },
-       [](Database& db) { return changeDistrict(db, u"丁站"_qs, u"花园"_qs, u"甲站"_qs, u"丁错"_qs); },
+      {u"district deleted"_qs,
+       [&](Database& db) {
+         ASSERT_EQ(deleteArea(db, AreaLevel::District, {u"丁站"_qs, u"花园"_qs}, admin), QString());
+       },
+       [admin](Database& db) { return changeDistrict(db, u"丁站"_qs, u"花园"_qs, u"甲站"_qs, u"丁错"_qs, admin); },
        u"原小区已不存在！！"_qs},
   };
   for (const Case& c : cases) {
@@ -118,7 +136,7 @@ TEST_P(WorkstationRaceTest, ARenameThatLostTheRaceChangesNothing) {
 }
 
 TEST_P(WorkstationRaceTest, AChargeYearOpenedElsewhereFreezesPricesOfAnEarlierSession) {
-  Session loggedInEarlier;  // read no current year
+  Session loggedInEarlier = administratorSession();  // read no current year
   testDatabase().connect()->exec(u"update 当前收费年度 set 当前收费年度='2026'"_qs);
   const auto customers = [&] {
     return db().select(u"select 联系地址, 客户类型, 供热标准, 热费金额 from 客户资料 order by 联系地址"_qs).rows;
@@ -137,7 +155,7 @@ TEST_P(WorkstationRaceTest, AChargeYearOpenedElsewhereFreezesPricesOfAnEarlierSe
 TEST_P(WorkstationRaceTest, TypeChangesAndStationRenamesAtOnceBothFinish) {
   constexpr int kRounds = 12;
   OtherWorkstation prices(testDatabase(), [](Database& db) {
-    const Session s;
+    const Session s = administratorSession();
     for (int i = 0; i < kRounds; ++i)
       if (QString r = changeCustomerType(db, u"居民"_qs, {u"居民"_qs, QString::number(21 + i % 2), {}, {}}, s);
           !r.isEmpty())
@@ -145,7 +163,7 @@ TEST_P(WorkstationRaceTest, TypeChangesAndStationRenamesAtOnceBothFinish) {
     return QString();
   });
   OtherWorkstation renames(testDatabase(), [](Database& db) {
-    Session s;
+    Session s = administratorSession();
     for (int i = 0; i < kRounds; ++i)
       for (const QString& station : kStations) {
         const QString from = i % 2 ? station + u'新' : station;

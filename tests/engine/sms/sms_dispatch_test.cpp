@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 
+#include "engine/access/rights.h"
 #include "engine/core/session.h"
 #include "engine/sms/sms_account.h"
 #include "engine/sms/sms_queue.h"
@@ -99,7 +100,7 @@ TEST_P(SmsDispatchTest, ADrainingQueueRecordsEveryReplyOnceAndNeverBlocksTheEven
     if (r.mobile() == mobiles[50] || r.mobile() == mobiles[51]) spinsAtStall.append(spins);
   };
 
-  SmsDispatcher dispatcher(db(), 20ms, 400ms);
+  SmsDispatcher dispatcher(db(), session(), 20ms, 400ms);
   int finished = 0;
   QObject::connect(&dispatcher, &SmsDispatcher::messageFinished, [&] { ++finished; });
   dispatcher.start();
@@ -125,7 +126,7 @@ TEST_P(SmsDispatchTest, AnOverlongReplyIsRecordedAsAFailureAndTheNextRowStillGoe
   // A success code padded to 1 MB: read whole, it would count as sent.
   gateway_.answerSendsTo(u"1"_qs, FakeSmsGateway::reply(u"1"_qs + QString(1024 * 1024, u' ')));
   queue({u"1"_qs, u"2"_qs});
-  SmsDispatcher dispatcher(db(), 20ms, 5s);
+  SmsDispatcher dispatcher(db(), session(), 20ms, 5s);
   dispatcher.start();
   ASSERT_TRUE(drain());
   const QMap<QString, QVariantList> got = results();
@@ -142,7 +143,7 @@ TEST_P(SmsDispatchTest, TwoWorkstationsDrainingOneQueueSendEachRowOnce) {
   queue(mobiles, u"通知 & 提醒"_qs);
 
   auto otherConnection = testDatabase().connect();
-  SmsDispatcher first(db(), 5ms, 2s), second(*otherConnection, 5ms, 2s);
+  SmsDispatcher first(db(), session(), 5ms, 2s), second(*otherConnection, session(), 5ms, 2s);
   first.start();
   second.start();
   int byFirst = 0, bySecond = 0;
@@ -160,7 +161,7 @@ TEST_P(SmsDispatchTest, TwoWorkstationsDrainingOneQueueSendEachRowOnce) {
 
 TEST_P(SmsDispatchTest, WithoutAnAccountTheDispatchSwitchesItselfOff) {
   queue({u"13800000001"_qs});
-  SmsDispatcher dispatcher(db(), 5ms, 1s);
+  SmsDispatcher dispatcher(db(), session(), 5ms, 1s);
   bool off = false;
   QObject::connect(&dispatcher, &SmsDispatcher::switchedOff, [&] { off = true; });
   dispatcher.start();
@@ -173,7 +174,7 @@ TEST_P(SmsDispatchTest, WithoutAnAccountTheDispatchSwitchesItselfOff) {
 }
 
 TEST_P(SmsDispatchTest, TheBatchRunSendsEveryDueRowOnceAndCountsTheResults) {
-  SmsRunSummary summary = sendDueMessagesOnce(db(), 1s);
+  SmsRunSummary summary = sendDueMessagesOnce(db(), session(), 1s);
   EXPECT_FALSE(summary.stopped.isEmpty());  // no account yet
 
   useAccount(GatewayKind::Kind0739);
@@ -182,12 +183,12 @@ TEST_P(SmsDispatchTest, TheBatchRunSendsEveryDueRowOnceAndCountsTheResults) {
   queue({u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs});
   db().exec(u"insert into fasongneirong (neirong, shouji, xingming, fssj, fasongwanbi) "
             "values ('later', '5', '', '2999-01-01 00:00:00', 0)"_qs);
-  summary = sendDueMessagesOnce(db(), 1s);
+  summary = sendDueMessagesOnce(db(), session(), 1s);
   EXPECT_EQ(summary.sent, 2);
   EXPECT_EQ(summary.failed, 2);
   EXPECT_EQ(summary.stopped, QString());
   EXPECT_EQ(unanswered(), 1);  // the scheduled one waits for its time
-  summary = sendDueMessagesOnce(db(), 1s);
+  summary = sendDueMessagesOnce(db(), session(), 1s);
   EXPECT_EQ(summary.sent + summary.failed, 0);
   for (const QString& m : {u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs}) EXPECT_EQ(gateway_.sendsTo(m), 1);
   EXPECT_EQ(gateway_.sendsTo(u"5"_qs), 0);
@@ -195,9 +196,40 @@ TEST_P(SmsDispatchTest, TheBatchRunSendsEveryDueRowOnceAndCountsTheResults) {
   // An account whose gateway is not set up sends nothing and fails nothing.
   db().exec(u"update 系统设置 set 设置值='' where 设置名称 like '短信网关%'"_qs);
   queue({u"6"_qs});
-  summary = sendDueMessagesOnce(db(), 1s);
+  summary = sendDueMessagesOnce(db(), session(), 1s);
   EXPECT_FALSE(summary.stopped.isEmpty());
   EXPECT_EQ(unanswered(), 2);
+}
+
+// The queue belongs to whoever may send it: a session that read the right at
+// log-in sends nothing once 登陆 no longer grants it, says nothing about it
+// every tick, and claims no row, so another workstation's operator can send them.
+TEST_P(SmsDispatchTest, AnOperatorWhoLostTheSmsRightSendsNothing) {
+  useAccount(GatewayKind::Kind0739);
+  queue({u"13800000001"_qs, u"13800000002"_qs});
+  addOperatorWithEveryRight(u"李四"_qs);
+  setStoredRight(u"李四"_qs, kRightsManagementColumn, kRightsManagementPosition, false);
+  Session clerk = administratorSession();  // every right, as read at log-in
+  clerk.yonghuming = u"李四"_qs;
+
+  const SmsRunSummary batch = sendDueMessagesOnce(db(), clerk, 1s);
+  EXPECT_EQ(batch.stopped, noSmsRightMessage());
+  EXPECT_EQ(batch.sent + batch.failed, 0);
+
+  SmsDispatcher dispatcher(db(), clerk, 5ms, 1s);
+  QStringList problems;
+  QObject::connect(&dispatcher, &SmsDispatcher::problem, [&](const QString& p) { problems.append(p); });
+  dispatcher.start();
+  const QDeadlineTimer ticks(300);
+  while (!ticks.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(gateway_.requests().isEmpty());
+  EXPECT_TRUE(problems.isEmpty());
+  EXPECT_EQ(db().scalar(u"select count(*) from fasongneirong where 认领人 is null"_qs).toInt(), 2);
+
+  // Granted again, the same dispatcher sends on.
+  setStoredRight(u"李四"_qs, kRightsManagementColumn, kRightsManagementPosition, true);
+  ASSERT_TRUE(drain());
+  EXPECT_EQ(gateway_.requests().size(), 2);
 }
 
 HC_ON_BOTH_ENGINES(SmsDispatchTest);

@@ -34,7 +34,7 @@ class AreasWindowTest : public OperatorWindowTest {
              {AreaLevel::Building, {u"一区"_qs, u"花园"_qs, u"1号楼"_qs}},
              {AreaLevel::Building, {u"二区"_qs, u"花园"_qs, u"5号楼"_qs}},
              {AreaLevel::Unit, {u"一区"_qs, u"花园"_qs, u"1号楼"_qs, u"1单元"_qs}}})
-      ASSERT_EQ(addArea(db(), level, path), QString());
+      ASSERT_EQ(addArea(db(), level, path, session()), QString());
     db().exec(u"insert into 客户资料 (联系地址,客户地区,小区名称,大楼名称,单元) "
               "values ('花园1-1-101','一区','花园','1号楼','1单元')"_qs);
     window = std::make_unique<Tqvyu_shezhi>(db());
