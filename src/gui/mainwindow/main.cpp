@@ -29,6 +29,7 @@
 #include "engine/access/operators.h"
 #include "engine/access/session_operator.h"
 #include "engine/access/rights.h"
+#include "engine/admin/data_backup.h"
 #include "engine/admin/manual.h"
 #include "engine/admin/owing_flags.h"
 #include "engine/admin/server_backup.h"
@@ -512,6 +513,10 @@ void TFmain::backup() {
   const QString file = Prompt::current().saveFile(this, u"数据备份"_qs, session().shujvku_ming + u".backup"_qs,
                                                   u"备份文件 (*.backup);;所有文件 (*)"_qs);
   if (file.isEmpty()) return;
+  if (auto noRight = backupRightRefusal(dm_.main(), session())) {
+    Prompt::current().error(this, *noRight);
+    return;
+  }
   const ConnectionSettings settings = dm_.main().settings();
   const BackupResult result = runWithProgress(this, u"正在备份数据，请稍候……"_qs,
                                               [settings, file] { return backupServerDatabase(settings, file); });
