@@ -16,6 +16,7 @@
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/money_changes.h"
 
 namespace hc {
 namespace {
@@ -89,6 +90,7 @@ void TFyouhui_daoru::Button2Click() {
     case DiscountApplication::Kind::Refused: Prompt::current().warning(this, out.message); return;
     case DiscountApplication::Kind::Applied: break;
   }
+  MoneyChanges::announceMany();
   GroupBox1->setVisible(false);
   showStaged();
   Prompt::current().information(this, u"导入完毕"_qs);

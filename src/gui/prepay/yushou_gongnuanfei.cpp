@@ -20,6 +20,7 @@
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/money_changes.h"
 
 namespace hc {
 namespace {
@@ -208,6 +209,7 @@ void TFyushou_gongnuanfei::Button2Click() {
     case PrepaymentOutcome::Kind::Failed: Prompt::current().error(this, out.message); return;
     case PrepaymentOutcome::Kind::Taken: break;
   }
+  MoneyChanges::announceCustomer(r.address);
   // Cleared first, so a second press cannot take the same money again.
   Edit7->clear();
   Edit16->clear();
