@@ -69,6 +69,9 @@ struct DeskItem {
 
   bool isOpeningFee() const { return feeName == QStringLiteral("开户费"); }
   bool isPropertyFee() const { return feeName == QStringLiteral("物业费"); }
+  // The discount the item carries, as the window shows it: an opening fee has none.
+  Money shownRatio() const { return isOpeningFee() ? Money() : discountRatio; }
+  Money shownDiscount() const { return isOpeningFee() ? Money() : discountAmount; }
 };
 // The customer's open items in 编号 order.
 QList<DeskItem> openItems(Database& db, const QString& address);
@@ -98,25 +101,50 @@ Money discountSettingRatio(Database& db, const QString& customerType, const QDat
 // (取整, 四舍五入, 角, 角分).
 Money discountAmountOf(Money fee, Money ratio, const QString& rounding);
 
+// Who adjusts an item at the counter. The rights that guard an adjustment are
+// read from 登陆 inside its transaction, and the run log names the operator.
+struct DeskClerk {
+  QString operatorName;  // yonghuming
+  QString currentYear;   // dangqian_niandu: other years adjust the archived customer row
+};
+
+// Right column and positions of what the counter may adjust (right2).
+constexpr int kDeskRightColumn = 2;
+constexpr int kDiscountRightPosition = 2;    // 优惠权限
+constexpr int kReductionRightPosition = 7;   // 减免权限
+constexpr int kChargeDateRightPosition = 8;  // 收款的收款日期
+
 // "优惠": every item of the customer's year takes the ratio (an opening-fee
 // item 0), its arrears move by the change of its discount, and the customer
 // row of that year takes the ratio and the discount of the last other item in
-// 编号 order (left alone when the year has only opening-fee items). Returns
-// the refusal, nothing written, of a ratio outside 0 to 1; else empty.
-[[nodiscard]] QString applyYearDiscount(Database& db, const QString& address, const QString& year,
-                                        const QString& currentYear, Money ratio, const QString& rounding);
+// 编号 order (left alone when the year has only opening-fee items). Each item
+// whose discount changed is written to the run log. Returns the refusal,
+// nothing written, of a ratio outside 0 to 1 or of an operator without 优惠权限;
+// else empty.
+[[nodiscard]] QString applyYearDiscount(Database& db, const DeskClerk& clerk, const QString& address,
+                                        const QString& year, Money ratio, const QString& rounding);
+
+// The early-payment discount (优惠设置) of the customer's type on the charge
+// date, given to the items of that year that carry no discount yet: a
+// discount given before (at the counter, by an import, by an earlier setting)
+// stays as it is. The setting is the administrator's, so no counter right is
+// needed. Returns the refusal, nothing written, of a stored ratio outside 0 to
+// 1; else empty.
+[[nodiscard]] QString applyDiscountSetting(Database& db, const DeskClerk& clerk, const QString& address,
+                                           const QString& year, const QDate& chargeDate, const QString& rounding);
 
 // "减免": the items of this fee name and year gain `amount` of reduction and
 // owe that much less; the customer row's 减免金额 (物业费减免 for a property
-// fee) of that year grows by it. Returns the refusal, nothing written, of an
+// fee) of that year grows by it; the run log names the item and amount.
+// Returns the refusal, nothing written, of an operator without 减免权限, of an
 // amount below 0, with more than two decimals or above what an item still
 // owes (read under the lock); else empty. Throws DbError, writing nothing,
 // when the customer has no such item of that year (paid meanwhile elsewhere).
-[[nodiscard]] QString addItemReduction(Database& db, const QString& address, const QString& year,
-                                       const QString& feeName, const QString& currentYear, Money amount);
+[[nodiscard]] QString addItemReduction(Database& db, const DeskClerk& clerk, const QString& address,
+                                       const QString& year, const QString& feeName, Money amount);
 // The same for the opening-fee items, on the customer row's 开户减免.
-[[nodiscard]] QString addOpeningFeeReduction(Database& db, const QString& address, const QString& year,
-                                             const QString& currentYear, Money amount);
+[[nodiscard]] QString addOpeningFeeReduction(Database& db, const DeskClerk& clerk, const QString& address,
+                                             const QString& year, Money amount);
 
 // The late fee by days overdue, stored when the window loads an item: the
 // customer row of the item's year takes it (开户滞纳金 for an opening fee),

@@ -7,8 +7,10 @@ Money amountDue(Money feeAmount, Money discount, Money lateFee, Money reduction)
 }
 
 PaymentPreview previewPayment(Money arrears, Money typed) {
+  // A part payment hands nothing back; what it leaves owing is arrearsAfter.
   const Money left = arrears - typed;
-  return {left > Money() ? left : Money(), typed - arrears};
+  const Money over = typed - arrears;
+  return {left > Money() ? left : Money(), over > Money() ? over : Money()};
 }
 
 }  // namespace hc

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "engine/access/stored_rights.h"
+#include "engine/charging/charging_desk.h"
 #include "engine/charging/counter_amounts.h"
 #include "engine/charging/takings_rules.h"
 #include "engine/core/current_year_guard.h"
@@ -157,31 +158,34 @@ void raiseCustomerTotals(Database& db, const CustomerRow& row, const QString& fe
 struct LockedFacts {
   QString currentYear;
   bool dayClosed = false;
+  bool todayClosed = false;
   bool itemFound = false;
   Money arrears;
   QString year, feeName;
   bool otherDiscountOnRows = false;
 };
 
-LockedFacts readLockedFacts(Database& db, const PaymentRequest& r) {
+LockedFacts readLockedFacts(Database& db, const PaymentRequest& r, const QDate& today) {
   const ResultTable t = db.select(
       u"select (select max(当前收费年度) from 当前收费年度),"
       "(select count(*) from 每日结账记录 where 结账日期=:结账日期),"
+      "(select count(*) from 每日结账记录 where 结账日期=:今天),"
       "i.编号,i.欠费金额,i.交费年度,i.费用名称,"
       "(select count(*) from 交费明细表 p where p.交费年度=i.交费年度 and p.联系地址=i.联系地址 "
       "and p.费用名称=i.费用名称 and coalesce(p.优惠金额,0)<>:优惠金额) "
       "from (select 1 as 一) k left join 欠费明细表 i on i.编号=:编号 and i.联系地址=:联系地址"_qs,
-      {{u"结账日期"_qs, isoDate(r.chargeDate)}, {u"优惠金额"_qs, r.discountAmount.toVariant()},
-       {u"编号"_qs, r.itemNumber}, {u"联系地址"_qs, r.address}});
+      {{u"结账日期"_qs, isoDate(r.chargeDate)}, {u"今天"_qs, isoDate(today)},
+       {u"优惠金额"_qs, r.discountAmount.toVariant()}, {u"编号"_qs, r.itemNumber}, {u"联系地址"_qs, r.address}});
   const QVariantList& row = t.rows.at(0);
   LockedFacts f;
   f.currentYear = row[0].toString();
   f.dayClosed = row[1].toLongLong() > 0;
-  f.itemFound = !row[2].isNull();
-  f.arrears = Money::fromRaw(row[3].toLongLong());
-  f.year = row[4].toString();
-  f.feeName = row[5].toString();
-  f.otherDiscountOnRows = row[6].toLongLong() > 0;
+  f.todayClosed = row[2].toLongLong() > 0;
+  f.itemFound = !row[3].isNull();
+  f.arrears = Money::fromRaw(row[4].toLongLong());
+  f.year = row[5].toString();
+  f.feeName = row[6].toString();
+  f.otherDiscountOnRows = row[7].toLongLong() > 0;
   return f;
 }
 
@@ -189,11 +193,16 @@ LockedFacts readLockedFacts(Database& db, const PaymentRequest& r) {
 PaymentOutcome record(Database& db, const PaymentRequest& r, const PaymentSession& s, Money amount) {
   Transaction transaction(db);
   AdvisoryLock lock(db, LockKey::Payment);
-  const LockedFacts facts = readLockedFacts(db, r);
+  const LockedFacts facts = readLockedFacts(db, r, s.today);
   // The customer row is chosen by the session's year: it must still be the current one.
   if (facts.currentYear != s.currentYear) return refusal(Kind::Refused, kYearChangedMessage);
   if (auto noRight = storedRightRefusal(db, s.operatorName, kChargingRightColumn, kChargingRightPosition))
     return refusal(Kind::Refused, *noRight);
+  // The date the window proposes needs no right; any other one is the clerk's choice.
+  const bool proposedDate = r.chargeDate == (facts.todayClosed ? s.today.addDays(1) : s.today);
+  if (!proposedDate)
+    if (auto noRight = storedRightRefusal(db, s.operatorName, kDeskRightColumn, kChargeDateRightPosition))
+      return refusal(Kind::Refused, *noRight);
   if (facts.dayClosed) return refusal(Kind::Refused, closedDayMessage(r.chargeDate));
   if (!facts.itemFound || facts.arrears != r.shownArrears || facts.year != r.chargeYear)
     return refusal(Kind::Stale, u"该欠费记录已经变化（可能其他工作站刚收过费），请重新加载欠费记录后再收费"_qs);

@@ -103,8 +103,9 @@ std::optional<QString> paymentRefusal(Database& db, const PaymentRequest& reques
 // with two decimals at most (a negative amount only against a negative
 // balance, which a positive one never pays), an item of this customer is
 // chosen. Then one transaction under the payment lock re-reads the current
-// year (refused when another workstation changed it since log-in) and the
-// closed day, re-reads the item by number and address and refuses as Stale
+// year (refused when another workstation changed it since log-in), the
+// operator's rights (收费; 收款的收款日期 for a date other than the one the
+// window proposes: today, or tomorrow once today is closed) and the closed day, re-reads the item by number and address and refuses as Stale
 // when its arrears differ from the shown ones, draws the next serial number
 // (never one drawn before), writes the payment row, lowers or removes the
 // item, raises the customer's paid total, clears the arrears flags once

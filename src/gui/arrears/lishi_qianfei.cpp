@@ -23,6 +23,7 @@
 #include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
+#include "gui/widgets/money_changes.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 
@@ -156,11 +157,13 @@ void TFlishi_qianfei::Button2Click() {
   const int row = DBGridEh1->currentRow();
   if (row < 0) return;
   if (!Prompt::current().confirm(this, u"确实删除该信息吗？"_qs)) return;
+  const QString address = DBGridEh1->value(row, u"联系地址"_qs).toString();
   const ArrearsDeleteOutcome out = deleteArrearsItem(db_, DBGridEh1->value(row, u"编号"_qs).toLongLong(), session());
   if (out.kind == ArrearsDeleteOutcome::Kind::Failed) {
     Prompt::current().error(this, out.message);
     return;
   }
+  if (out.done()) MoneyChanges::announceCustomer(address);
   if (out.done())
     Prompt::current().information(this, u"删除完毕"_qs);
   else

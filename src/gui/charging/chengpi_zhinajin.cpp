@@ -15,6 +15,7 @@
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/money_changes.h"
 
 namespace hc {
 
@@ -69,7 +70,9 @@ void TFchengpi_zhinajin::Button1Click() {
     BusyNote busy(this, u"正在生成滞纳金，请稍候……"_qs);
     runAnnualLateFees(db_, year, s.dangqian_niandu, LateFeeSettings::fromSession(s));
   }, u"滞纳金处理失败："_qs);
-  if (done) Prompt::current().information(this, u"滞纳金处理完毕"_qs);
+  if (!done) return;
+  MoneyChanges::announceMany();
+  Prompt::current().information(this, u"滞纳金处理完毕"_qs);
 }
 
 void TFchengpi_zhinajin::Button2Click() { reject(); }

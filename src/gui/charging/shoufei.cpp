@@ -69,9 +69,12 @@ TFshoufei::TFshoufei(Database& db, QString dataFolder, QWidget* parent)
   layout->addWidget(buildChargeGroup());
   layout->addWidget(buildButtonGroups());
 
-  // Enter in a box presses nothing: no button may charge, discount or reduce by accident.
-  for (QPushButton* b : {Button1, Button2, Button3, Button4, Button5, Button6, Button7, Button8, Button9})
-    b->setAutoDefault(false);
+  // Enter presses no button by itself: a focused button only takes Space, so
+  // Enter in an adjusting box never discounts or waives; the payment boxes
+  // take Enter below.
+  for (QPushButton* b : {Button1, Button2, Button3, Button4, Button5, Button6}) b->setAutoDefault(false);
+  // After the payment the focused receipt choice takes Enter.
+  for (QPushButton* b : {Button7, Button8, Button9}) b->setAutoDefault(true);
 
   connect(Button1, &QPushButton::clicked, this, &TFshoufei::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFshoufei::Button2Click);
@@ -85,6 +88,17 @@ TFshoufei::TFshoufei(Database& db, QString dataFolder, QWidget* parent)
   // Only the clerk's click loads an item; a refilled grid does not.
   connect(DBGridEh1->view(), &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { DBGridEh1CellClick(index.row()); });
+  // Enter after typing what is paid takes the payment, as 确定 does; the
+  // adjusting boxes keep Enter inert, so nothing is discounted or waived by
+  // accident. Queued: the key has done its rounds before the receipt choice
+  // takes the focus, so the same Enter cannot also pick a receipt.
+  for (QLineEdit* paymentBox : {Edit7, Edit16, Edit36, Edit11})
+    connect(
+        paymentBox, &QLineEdit::returnPressed, this,
+        [this] {
+          if (isVisible() && Button2->isEnabled() && GroupBox2->isEnabled()) Button2Click();
+        },
+        Qt::QueuedConnection);
   connect(Edit7, &QLineEdit::textChanged, this, &TFshoufei::amountsEdited);
   connect(Edit13, &QLineEdit::textChanged, this, &TFshoufei::amountsEdited);
   fitToScreen(this, {1180, 720});
@@ -253,14 +267,14 @@ QWidget* TFshoufei::buildButtonGroups() {
 
 void TFshoufei::applyRights() {
   const Session& s = session();
-  const bool discount = hasRight(s, kChargingRights, kDiscountRight);
+  const bool discount = hasRight(s, kDeskRightColumn, kDiscountRightPosition);
   Edit17->setEnabled(discount);
   Button4->setEnabled(discount);
-  const bool reduction = hasRight(s, kChargingRights, kReductionRight);
+  const bool reduction = hasRight(s, kDeskRightColumn, kReductionRightPosition);
   for (QWidget* w : {static_cast<QWidget*>(Edit27), static_cast<QWidget*>(Edit38),
                      static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6)})
     w->setEnabled(reduction);
-  dp1->setEnabled(hasRight(s, kChargingRights, kChargeDateRight));
+  dp1->setEnabled(hasRight(s, kDeskRightColumn, kChargeDateRightPosition));
 }
 
 }  // namespace hc

@@ -81,12 +81,6 @@ class TFshoufei : public QDialog {
   void DBGridEh1CellClick(int row);
 
  private:
-  // The positions of right2 (收费) this window reads.
-  static constexpr int kChargingRights = 2;
-  static constexpr int kDiscountRight = 2;
-  static constexpr int kReductionRight = 7;
-  static constexpr int kChargeDateRight = 8;
-
   // Layout (shoufei.cpp).
   QWidget* buildCustomerGroup();
   QWidget* buildItemGroup();
@@ -118,6 +112,8 @@ class TFshoufei : public QDialog {
   // Shows the item being charged again as stored, the grid listing only it or all items.
   void reloadChargedItem(bool onlyThisItem);
   void amountsEdited();
+  // The session's operator and year, as the engine's adjustments take them.
+  DeskClerk clerk() const;
 
   // Payment (shoufei_payment.cpp).
   std::optional<PaymentRequest> readRequest();

@@ -18,6 +18,8 @@ const QString kChooseItem = u"请在右侧选择具体收哪个欠费记录,[收
 
 }  // namespace
 
+DeskClerk TFshoufei::clerk() const { return {session().yonghuming, session().dangqian_niandu}; }
+
 bool TFshoufei::itemChosen() {
   if (item_) return true;
   Prompt::current().warning(this, kChooseItem);
@@ -51,9 +53,8 @@ void TFshoufei::reloadChargedItem(bool onlyThisItem) {
   Edit15->setText(item->feeName);
   Edit19->setText(item->feeAmount.toString());
   Edit21->setText(item->lateFee.toString());
-  const Money ratio = item->isOpeningFee() ? Money() : item->discountRatio;
-  Edit17->setText(ratio.toString());
-  Edit18->setText(discountAmountOf(item->feeAmount, ratio, session().jisuan_jingdu).toString());
+  Edit17->setText(item->shownRatio().toString());
+  Edit18->setText(item->shownDiscount().toString());
   Edit12->setText(paidOnItem(db_, address_, item->year, item->feeName).toString());
   showAmountDue();
 }
@@ -68,7 +69,7 @@ void TFshoufei::Button4Click() {
   }
   showErrors(this, [&] {
     const Session& s = session();
-    if (!adjusted(applyYearDiscount(db_, address_, item_->year, s.dangqian_niandu, *ratio, s.jisuan_jingdu))) return;
+    if (!adjusted(applyYearDiscount(db_, clerk(), address_, item_->year, *ratio, s.jisuan_jingdu))) return;
     reloadChargedItem(true);
   });
 }
@@ -82,8 +83,8 @@ void TFshoufei::Button5Click() {
     return;
   }
   showErrors(this, [&] {
-    if (!adjusted(addItemReduction(db_, address_, item_->year, item_->feeName, session().dangqian_niandu, *amount)))
-      return;
+    if (!adjusted(addItemReduction(db_, clerk(), address_, item_->year, item_->feeName, *amount))) return;
+    Edit27->clear();  // applied: pressing again must not waive it twice
     reloadChargedItem(true);
     if (!item_) return;
     (item_->isOpeningFee() ? Edit37 : Edit26)->setText(item_->reduction.toString());
@@ -101,7 +102,8 @@ void TFshoufei::Button6Click() {
   }
   showErrors(this, [&] {
     const QString year = item_->year;
-    if (!adjusted(addOpeningFeeReduction(db_, address_, year, session().dangqian_niandu, *amount))) return;
+    if (!adjusted(addOpeningFeeReduction(db_, clerk(), address_, year, *amount))) return;
+    Edit38->clear();
     reloadChargedItem(true);
     // The opening fee's reduction so far, whichever item is being charged.
     if (item_ && item_->isOpeningFee())

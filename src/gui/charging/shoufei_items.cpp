@@ -66,7 +66,8 @@ void TFshoufei::openFor(const QString& address) {
 
 void TFshoufei::resetFigures() {
   forgetItem();
-  for (QLineEdit* e : {Edit7, Edit8, Edit27, Edit38, Edit22, Edit28, Edit29, Edit35}) e->clear();
+  // The invoice number belongs to one payment; the collector stays for the next customer.
+  for (QLineEdit* e : {Edit7, Edit8, Edit27, Edit38, Edit22, Edit28, Edit29, Edit35, Edit16}) e->clear();
   for (QLineEdit* e : {Edit12, Edit13, Edit14, Edit15, Edit19, Edit18, Edit20, Edit21}) e->setText(u"0"_qs);
 }
 
@@ -155,15 +156,10 @@ void TFshoufei::loadItem(DeskItem item, LoadedBy by) {
   showYear(item);
   showItemCustomer(item);
 
-  // The ratio: the customer's at opening, the item's own on a click; an
-  // opening fee never has one. In the current year the customer type's
-  // early-payment setting decides, and is applied to the year at once.
-  Money ratio = by == LoadedBy::Opening ? customer_.discountRatio : item.discountRatio;
-  if (item.isOpeningFee()) ratio = Money();
+  // The item shows and keeps the discount it carries. In the current year the
+  // customer type's early-payment setting is given to the items that carry none.
   if (item.year == s.dangqian_niandu && !item.isOpeningFee()) {
-    ratio = discountSettingRatio(db_, customer_.customerType, dp1->date());
-    // A setting stored before ratios were checked is named rather than applied.
-    if (const QString refused = applyYearDiscount(db_, address_, item.year, s.dangqian_niandu, ratio, s.jisuan_jingdu);
+    if (const QString refused = applyDiscountSetting(db_, clerk(), address_, item.year, dp1->date(), s.jisuan_jingdu);
         !refused.isEmpty())
       Prompt::current().warning(this, refused);
     const std::optional<DeskItem> discounted = openItem(db_, address_, item.number);
@@ -177,7 +173,7 @@ void TFshoufei::loadItem(DeskItem item, LoadedBy by) {
     showItems();
     positionGridOn(item.number);
   }
-  Edit17->setText(ratio.toString());
+  Edit17->setText(item.shownRatio().toString());
 
   Labelscznj->setText(item.lastCollected.toString());
   Edit13->setText(item.arrears.toString());
@@ -187,10 +183,10 @@ void TFshoufei::loadItem(DeskItem item, LoadedBy by) {
     Edit6->setText(item.feeAmount.toString());
   }
   if (by == LoadedBy::Click)
-    Button6->setEnabled(item.isOpeningFee() && hasRight(s, kChargingRights, kReductionRight));
+    Button6->setEnabled(item.isOpeningFee() && hasRight(s, kDeskRightColumn, kReductionRightPosition));
   Edit19->setText(item.feeAmount.toString());
   Edit21->setText(item.lateFee.toString());
-  const Money discount = discountAmountOf(item.feeAmount, ratio, s.jisuan_jingdu);
+  const Money discount = item.shownDiscount();
   Edit18->setText(discount.toString());
 
   const LateFeeSettings settings = LateFeeSettings::fromSession(s);
@@ -272,10 +268,9 @@ void TFshoufei::customerChosen(const QString& address) {
     Edit21->setText(item.lateFee.toString());
     Edit13->setText(item.arrears.toString());
     Edit19->setText(item.feeAmount.toString());
-    const Money ratio = item.isOpeningFee() ? Money() : item.discountRatio;
-    Edit17->setText(ratio.toString());
+    Edit17->setText(item.shownRatio().toString());
     Edit12->setText(paidOnItem(db_, address_, item.year, item.feeName).toString());
-    Edit18->setText(discountAmountOf(item.feeAmount, ratio, s.jisuan_jingdu).toString());
+    Edit18->setText(item.shownDiscount().toString());
     showFocused(Edit7, Edit13->text());
     showAmountDue();
   });

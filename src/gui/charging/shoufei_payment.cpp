@@ -10,6 +10,7 @@
 #include "gui/charging/shoufei_tishi.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/money_changes.h"
 
 namespace hc {
 namespace {
@@ -127,6 +128,7 @@ void TFshoufei::paymentRecorded(const TakenPayment& taken) {
   readReceipt(taken);
   Prompt::current().information(this, u"收费完毕"_qs);
   Q_EMIT paymentTaken(address_);
+  MoneyChanges::announceCustomer(address_);
   if (session().shoufeihou_baobiao != u"否") {
     GroupBox1->setEnabled(false);
     GroupBox2->setEnabled(false);

@@ -15,6 +15,7 @@
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/money_changes.h"
 
 namespace hc {
 namespace {
@@ -117,6 +118,7 @@ void TFUweijiaofei_chengpi_zhuantinggong::Button2Click() {
         }, u"转换失败，数据没有改动："_qs))
       return;
   }
+  MoneyChanges::announceMany();
   QString message = u"转换完毕"_qs;
   if (result.skipped > 0)
     message += u"\n其中%1户在查询后已经交费或状态已变，没有转换"_qs.arg(result.skipped);

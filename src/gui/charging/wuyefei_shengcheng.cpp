@@ -12,6 +12,7 @@
 #include "gui/widgets/named.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/money_changes.h"
 
 namespace hc {
 
@@ -50,7 +51,10 @@ void TFwuyefei_shengcheng::Button1Click() {
     Prompt::current().warning(this, run.refusal);
     return;
   }
-  if (ran) Prompt::current().information(this, u"物业费生成完毕"_qs);
+  if (ran) {
+    MoneyChanges::announceMany();
+    Prompt::current().information(this, u"物业费生成完毕"_qs);
+  }
   accept();
 }
 

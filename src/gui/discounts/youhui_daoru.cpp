@@ -17,6 +17,7 @@
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/money_changes.h"
 
 namespace hc {
 namespace {
@@ -90,6 +91,7 @@ void TFyouhui_daoru::Button2Click() {
     case DiscountApplication::Kind::Refused: Prompt::current().warning(this, out.message); return;
     case DiscountApplication::Kind::Applied: break;
   }
+  MoneyChanges::announceMany();
   GroupBox1->setVisible(false);
   showStaged();
   Prompt::current().information(this, u"导入完毕"_qs);

@@ -6,6 +6,7 @@
 #include "platform/db/result_table.h"
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/row_progress.h"
+#include "gui/widgets/money_changes.h"
 
 class QWidget;
 
@@ -43,6 +44,7 @@ auto applyStagedRows(QWidget* parent, const QString& progressText, Apply&& apply
   }
   switch (out.kind) {
     case Kind::Applied:
+      MoneyChanges::announceMany();
       applied(out);
       prompt.information(parent, out.message);
       break;

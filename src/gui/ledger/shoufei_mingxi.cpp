@@ -30,6 +30,7 @@
 #include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
 #include "gui/widgets/workbook_export.h"
+#include "gui/widgets/money_changes.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 
@@ -264,6 +265,7 @@ void TFshoufei_mingxi::undoSelected(UndoAction action) {
   const qint64 number = selectedPayment();
   if (number == 0) return;
   const int row = DBGridEh1->currentRow();
+  const QString address = DBGridEh1->value(row, u"联系地址"_qs).toString();
   const QString feeName = DBGridEh1->value(row, u"费用名称"_qs).toString();
   const QString mark = DBGridEh1->value(row, u"红字反冲"_qs).toString();
   if (auto refused = undoRefusal(action, feeName, mark)) {
@@ -278,6 +280,7 @@ void TFshoufei_mingxi::undoSelected(UndoAction action) {
     Prompt::current().error(this, out.message);
     return;
   }
+  if (out.done()) MoneyChanges::announceCustomer(address);
   if (out.kind == UndoOutcome::Kind::Refused) Prompt::current().warning(this, out.message);
   Button1Click();
 }

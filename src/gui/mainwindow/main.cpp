@@ -146,6 +146,7 @@ TFmain::TFmain(DataModule& dm, QWidget* parent) : QMainWindow(parent), dm_(dm) {
   setStatusBar(sb1);
 
   wireEntries();
+  wireKeyboard();
   applyIconMode();
   updateCaption();
 }
@@ -499,8 +500,7 @@ void TFmain::charge() {
 
 TFshoufei& TFmain::chargingWindow() {
   if (!chargingWindow_) {
-    chargingWindow_ = new TFshoufei(dm_.main(), dm_.folder().path(), this);
-    connect(chargingWindow_, &TFshoufei::paymentTaken, this, &TFmain::shuaxinmain);
+    chargingWindow_ = new TFshoufei(dm_.main(), dm_.folder().path(), this);  // its payments reach MoneyChanges
   }
   return *chargingWindow_;
 }

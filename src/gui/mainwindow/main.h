@@ -128,6 +128,10 @@ class TFmain : public QMainWindow {
   QWidget* buildRightSide();
   QGroupBox* buildDetailGroup();
   void wireEntries();
+  // Shortcuts, the search boxes' order and the refresh after money changes (main_keyboard.cpp).
+  void wireKeyboard();
+  // After a search: the first household found selected, the list focused.
+  void showFirstFound();
   void notYetOpen();
   void runEntry(const QString& name);
 

@@ -185,6 +185,7 @@ void TFmain::search() {
   k.mobile = Edit4->text().trimmed();
   k.exactMobile = CheckBox4->isChecked();
   runSearch(k);
+  showFirstFound();
 }
 
 void TFmain::runSearch(const SearchCriteria& k) {

@@ -21,6 +21,7 @@
 #include "gui/widgets/prompt.h"
 #include "gui/widgets/screen_fit.h"
 #include "gui/widgets/show_errors.h"
+#include "gui/widgets/money_changes.h"
 
 namespace hc {
 namespace {
@@ -209,6 +210,7 @@ void TFyushou_gongnuanfei::Button2Click() {
     case PrepaymentOutcome::Kind::Failed: Prompt::current().error(this, out.message); return;
     case PrepaymentOutcome::Kind::Taken: break;
   }
+  MoneyChanges::announceCustomer(r.address);
   // Cleared first, so a second press cannot take the same money again.
   Edit7->clear();
   Edit16->clear();

@@ -16,6 +16,8 @@
 #include "engine/admin/system_settings.h"
 #include "engine/arrears/arrears_delete.h"
 #include "engine/arrears/charge_year_dates.h"
+#include "engine/charging/charging_desk.h"
+#include "engine/charging/payment_service.h"
 #include "engine/core/oem_settings.h"
 #include "engine/core/schema_install.h"
 #include "engine/core/session.h"
@@ -104,6 +106,26 @@ class EngineRightsTest : public test::SchemaTest {
     }
   }
 
+  // The clerk at the counter in the database's current year.
+  DeskClerk deskClerk() {
+    return {kClerk, db().scalar(u"select max(当前收费年度) from 当前收费年度"_qs).toString()};
+  }
+
+  // A payment of 100 on the item as it stands, dated `chargeDate` by a clerk whose day is `today`.
+  QString pay(const QDate& today, const QDate& chargeDate) {
+    PaymentRequest r;
+    r.address = u"幸福1"_qs;
+    r.customerName = u"张三"_qs;
+    r.itemNumber = item_;
+    r.chargeYear = u"2025"_qs;
+    r.shownArrears = Money::fromRaw(
+        db().scalar(u"select 欠费金额 from 欠费明细表 where 编号=:n"_qs, {{u"n"_qs, item_}}).toLongLong());
+    r.feeAmount = r.shownArrears;
+    r.amountText = u"100"_qs;
+    r.chargeDate = chargeDate;
+    return takePayment(db(), r, {kClerk, deskClerk().currentYear, today}).message;
+  }
+
   qint64 item_ = 0;
   QTemporaryDir folder_;
 };
@@ -120,6 +142,17 @@ TEST_P(EngineRightsTest, EachGuardedEntryPointRefusesWithoutItsStoredRight) {
          return takePrepayment(db(), r, session().yonghuming, kToday).message;
        }},
       {2, 1, [this] { return closeDay(db(), kToday).message; }},
+      // The counter's adjustments and dates, while the item is still owed.
+      {2, 2,
+       [this] {
+         return applyYearDiscount(db(), deskClerk(), u"幸福1"_qs, u"2025"_qs, Money::fromText(u"0.05"_qs), u"角分"_qs);
+       }},
+      {2, 7,
+       [this] {
+         return addItemReduction(db(), deskClerk(), u"幸福1"_qs, u"2025"_qs, u"供暖年费"_qs, Money::fromInteger(10));
+       }},
+      // A day nobody closed: today is open, so tomorrow is the clerk's own choice.
+      {2, 8, [this] { return pay(kToday.addDays(10), kToday.addDays(11)); }},
       {2, 5, [this] { return deleteArrearsItem(db(), item_, session()).message; },
        u"您没有删除欠费记录的权限"_qs},
       {1, 6, [this] { return initialiseData(db(), {true, false, false}, session()); }},

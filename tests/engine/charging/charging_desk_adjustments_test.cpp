@@ -13,7 +13,7 @@ using test::m;
 class DeskAdjustmentsTest : public test::DeskTest {
  protected:
   void discount(const QString& year, const char* ratio) {
-    EXPECT_EQ(applyYearDiscount(db(), kAddress, year, kCurrent, m(ratio), u"取整"_qs), QString());
+    EXPECT_EQ(applyYearDiscount(db(), clerk(), kAddress, year, m(ratio), u"取整"_qs), QString());
   }
 };
 
@@ -86,8 +86,8 @@ TEST_P(DeskAdjustmentsTest, ReductionLowersTheItemsAndRaisesTheCustomersColumn) 
     const qint64 number = addItem(c.year, c.feeName, "300");
     const qint64 otherFee = addItem(c.year, u"停供费"_qs, "100");
     const Money before = money(customer(c.year), c.customerColumn);
-    const QString refused = c.openingButton ? addOpeningFeeReduction(db(), kAddress, c.year, kCurrent, m("50"))
-                                            : addItemReduction(db(), kAddress, c.year, c.feeName, kCurrent, m("50"));
+    const QString refused = c.openingButton ? addOpeningFeeReduction(db(), clerk(), kAddress, c.year, m("50"))
+                                            : addItemReduction(db(), clerk(), kAddress, c.year, c.feeName, m("50"));
     EXPECT_EQ(refused, QString());
     EXPECT_EQ(money(item(number), u"欠费金额"), m("250"));
     EXPECT_EQ(money(item(number), u"减免金额"), m("50"));
@@ -106,8 +106,8 @@ TEST_P(DeskAdjustmentsTest, ReductionLowersTheItemsAndRaisesTheCustomersColumn) 
 TEST_P(DeskAdjustmentsTest, ReductionOfAnItemPaidMeanwhileWritesNothing) {
   addItem(kCurrent, u"开户费"_qs, "300");
   const QStringList before = everything();
-  EXPECT_THROW((void)addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("50")), DbError);
-  EXPECT_THROW((void)addOpeningFeeReduction(db(), kAddress, kArchived, kCurrent, m("50")), DbError);
+  EXPECT_THROW((void)addItemReduction(db(), clerk(), kAddress, kCurrent, u"供暖年费"_qs, m("50")), DbError);
+  EXPECT_THROW((void)addOpeningFeeReduction(db(), clerk(), kAddress, kArchived, m("50")), DbError);
   EXPECT_EQ(everything(), before);
 }
 
@@ -121,22 +121,22 @@ TEST_P(DeskAdjustmentsTest, RatioOutsideZeroToOneAndReductionBeyondTheArrearsAre
     QString refusal;
   };
   const QList<Case> cases{
-      {"ratio 3 meant as 3 %", [&] { return applyYearDiscount(db(), kAddress, kCurrent, kCurrent, m("3"), u"取整"_qs); },
+      {"ratio 3 meant as 3 %", [&] { return applyYearDiscount(db(), clerk(), kAddress, kCurrent, m("3"), u"取整"_qs); },
        ratioRule},
       {"ratio -0.1, a surcharge",
-       [&] { return applyYearDiscount(db(), kAddress, kCurrent, kCurrent, m("-0.1"), u"取整"_qs); }, ratioRule},
+       [&] { return applyYearDiscount(db(), clerk(), kAddress, kCurrent, m("-0.1"), u"取整"_qs); }, ratioRule},
       {"reduction raising arrears",
-       [&] { return addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("-500")); },
+       [&] { return addItemReduction(db(), clerk(), kAddress, kCurrent, u"供暖年费"_qs, m("-500")); },
        u"减免金额不能小于0"_qs},
       {"reduction beyond the arrears",
-       [&] { return addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("5000")); },
+       [&] { return addItemReduction(db(), clerk(), kAddress, kCurrent, u"供暖年费"_qs, m("5000")); },
        u"减免金额5000超过了欠费金额2000，不能减免"_qs},
       {"reduction below a fen",
-       [&] { return addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("0.001")); },
+       [&] { return addItemReduction(db(), clerk(), kAddress, kCurrent, u"供暖年费"_qs, m("0.001")); },
        u"减免金额“0.001”最多只能有两位小数（精确到分）"_qs},
       // The opening fee owes 200 as stored, whatever its fee was.
       {"opening-fee reduction beyond what is still owed",
-       [&] { return addOpeningFeeReduction(db(), kAddress, kCurrent, kCurrent, m("200.01")); },
+       [&] { return addOpeningFeeReduction(db(), clerk(), kAddress, kCurrent, m("200.01")); },
        u"减免金额200.01超过了欠费金额200，不能减免"_qs},
   };
   const QStringList before = everything();
@@ -148,12 +148,62 @@ TEST_P(DeskAdjustmentsTest, RatioOutsideZeroToOneAndReductionBeyondTheArrearsAre
   // The bounds themselves are taken: the whole fee as discount, the rest waived.
   discount(kCurrent, "1");
   EXPECT_EQ(money(item(heating), u"欠费金额"), Money());
-  EXPECT_EQ(addOpeningFeeReduction(db(), kAddress, kCurrent, kCurrent, m("200")), QString());
+  EXPECT_EQ(addOpeningFeeReduction(db(), clerk(), kAddress, kCurrent, m("200")), QString());
   EXPECT_EQ(money(item(opening), u"欠费金额"), Money());
   EXPECT_EQ(money(customer(kCurrent), u"开户减免"), m("200"));
   // Nothing is left to waive.
-  EXPECT_EQ(addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("0.01")),
+  EXPECT_EQ(addItemReduction(db(), clerk(), kAddress, kCurrent, u"供暖年费"_qs, m("0.01")),
             u"减免金额0.01超过了欠费金额0，不能减免"_qs);
+}
+
+TEST_P(DeskAdjustmentsTest, DiscountSettingFillsOnlyItemsThatHaveNone) {
+  db().exec(u"insert into 优惠设置 (客户类型,优惠比率,截止日期) values ('居民',:r,'2025-11-30')"_qs,
+            {{u"r"_qs, m("0.03").toVariant()}});
+  const qint64 heating = addItem(kCurrent, u"供暖年费"_qs, "4200");
+  const qint64 property = addItem(kCurrent, u"物业费"_qs, "500");
+  const qint64 opening = addItem(kCurrent, u"开户费"_qs, "300");
+  const qint64 lastYear = addItem(kArchived, u"供暖年费"_qs, "1800");
+  // The clerk gave 5 % at the counter, then took 2,000: 4,200 − 210 − 2,000.
+  discount(kCurrent, "0.05");
+  db().exec(u"update 欠费明细表 set 欠费金额=欠费金额-:p where 编号=:n"_qs,
+            {{u"p"_qs, m("2000").toVariant()}, {u"n"_qs, heating}});
+  db().exec(u"update 欠费明细表 set 优惠比例=0, 优惠金额=0, 欠费金额=费用金额 where 编号=:n"_qs, {{u"n"_qs, property}});
+
+  const QDate beforeDeadline(2025, 11, 15);
+  EXPECT_EQ(applyDiscountSetting(db(), clerk(), kAddress, kCurrent, beforeDeadline, u"角分"_qs), QString());
+  EXPECT_EQ(money(item(heating), u"优惠金额"), m("210"));
+  EXPECT_EQ(money(item(heating), u"欠费金额"), m("1990"));
+  EXPECT_EQ(money(item(property), u"优惠比例"), m("0.03"));
+  EXPECT_EQ(money(item(property), u"欠费金额"), m("485"));
+  EXPECT_EQ(money(item(opening), u"欠费金额"), m("300"));
+  EXPECT_EQ(applyDiscountSetting(db(), clerk(), kAddress, kArchived, beforeDeadline, u"角分"_qs), QString());
+  EXPECT_EQ(money(item(lastYear), u"欠费金额"), m("1800"));
+
+  // Past the deadline, or again, nothing given is taken back.
+  const QStringList given = everything();
+  for (const QDate& day : {beforeDeadline, QDate(2025, 12, 1)}) {
+    EXPECT_EQ(applyDiscountSetting(db(), clerk(), kAddress, kCurrent, day, u"角分"_qs), QString());
+    EXPECT_EQ(everything(), given) << day.toString(Qt::ISODate).toStdString();
+  }
+}
+
+TEST_P(DeskAdjustmentsTest, CounterDiscountsAndReductionsAreInTheRunLog) {
+  const qint64 heating = addItem(kCurrent, u"供暖年费"_qs, "4200");
+  addItem(kCurrent, u"开户费"_qs, "300");
+  discount(kCurrent, "0.05");
+  discount(kCurrent, "0.05");  // no change, no entry
+  EXPECT_EQ(addItemReduction(db(), clerk(), kAddress, kCurrent, u"供暖年费"_qs, m("10")), QString());
+  EXPECT_EQ(addOpeningFeeReduction(db(), clerk(), kAddress, kCurrent, m("20")), QString());
+  EXPECT_EQ(money(item(heating), u"欠费金额"), m("3980"));
+
+  QStringList log;
+  for (const QVariantList& r : db().select(u"select 用户名,行为,备注 from 运行日志"_qs).rows)
+    log.append(r[0].toString() + u'|' + r[1].toString() + u'|' + r[2].toString());
+  log.sort();  // one second may hold them all
+  const QString who = session().yonghuming;
+  EXPECT_EQ(log, (QStringList{who + u"|收费优惠|幸福小区1-1-101 2025年度供暖年费 优惠比例：0.05 优惠金额：210（原0）"_qs,
+                              who + u"|收费减免|幸福小区1-1-101 2025年度供暖年费 减免金额：10"_qs,
+                              who + u"|收费减免|幸福小区1-1-101 2025年度开户费 减免金额：20"_qs}));
 }
 
 TEST_P(DeskAdjustmentsTest, FailureAfterTheItemsRollsThemBack) {
@@ -165,7 +215,7 @@ TEST_P(DeskAdjustmentsTest, FailureAfterTheItemsRollsThemBack) {
   const auto before = items();
   const std::function<void()> writes[] = {
       [&] { discount(kCurrent, "0.03"); },
-      [&] { (void)addItemReduction(db(), kAddress, kCurrent, u"供暖年费"_qs, kCurrent, m("50")); },
+      [&] { (void)addItemReduction(db(), clerk(), kAddress, kCurrent, u"供暖年费"_qs, m("50")); },
   };
   for (const auto& write : writes) {
     EXPECT_THROW(write(), DbError);

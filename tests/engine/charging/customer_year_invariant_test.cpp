@@ -170,7 +170,7 @@ class CustomerYearInvariantTest : public test::DeskTest {
     static const QString roundings[] = {u"取整"_qs, u"四舍五入"_qs, u"角"_qs, u"角分"_qs};
     const Money ratio = m(ratios[rng_.bounded(6)]);
     const QString rounding = roundings[rng_.bounded(4)];
-    EXPECT_EQ(applyYearDiscount(db(), a, year, kCurrent, ratio, rounding), QString());
+    EXPECT_EQ(applyYearDiscount(db(), DeskClerk{session().yonghuming, kCurrent}, a, year, ratio, rounding), QString());
     return u"discount %1 %2 ratio %3 %4"_qs.arg(a, year, ratio.toString(), rounding);
   }
 
@@ -181,8 +181,8 @@ class CustomerYearInvariantTest : public test::DeskTest {
     const bool rest = rng_.bounded(4) == 0 && item->arrears > Money();
     const Money amount = rest ? item->arrears : cents(100 + rng_.bounded(20000));
     const QString refused = item->isOpeningFee()
-                                ? addOpeningFeeReduction(db(), item->address, item->year, kCurrent, amount)
-                                : addItemReduction(db(), item->address, item->year, item->feeName, kCurrent, amount);
+                                ? addOpeningFeeReduction(db(), DeskClerk{session().yonghuming, kCurrent}, item->address, item->year, amount)
+                                : addItemReduction(db(), DeskClerk{session().yonghuming, kCurrent}, item->address, item->year, item->feeName, amount);
     // More than the item owes is refused, nothing written.
     EXPECT_EQ(refused.isEmpty(), amount <= item->arrears) << refused.toStdString();
     return u"reduce item %1 (%2 %3) by %4: %5"_qs.arg(QString::number(item->number), item->address + u' ' + item->year,

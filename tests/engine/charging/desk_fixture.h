@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include "engine/charging/charging_desk.h"
+#include "engine/core/session.h"
 #include "platform/db/database.h"
 #include "support/fixtures.h"
 
@@ -41,6 +42,9 @@ class DeskTest : public SchemaTest {
                {u"x"_qs, m(arrears ? arrears : fee).toVariant()}});
     return db().scalar(u"select max(编号) from 欠费明细表"_qs).toLongLong();
   }
+
+  // The session's operator at the counter, in the current year.
+  DeskClerk clerk() const { return {session().yonghuming, kCurrent}; }
 
   QVariantMap row(const QString& sql, const QVariantMap& p = {}) {
     const ResultTable t = db().select(sql, p);

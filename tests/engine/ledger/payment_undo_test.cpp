@@ -24,6 +24,7 @@ const QString kArchived = u"2024"_qs;
 const QDate kPaid(2025, 11, 1);
 const QDate kUndone(2025, 11, 20);
 const UndoSession kUndo{u"admin"_qs, kCurrent, kUndone};
+const DeskClerk kClerk{u"收费员甲"_qs, kCurrent};  // the counter's adjustments
 
 class PaymentUndoTest : public test::SchemaTest {
  protected:
@@ -203,7 +204,7 @@ TEST_P(PaymentUndoTest, UndoingAnEarlierPartPaymentOfASettledItemBringsBackItsLa
     SCOPED_TRACE(address.toStdString());
     addCustomer(address, kCurrent, u"供暖年费"_qs);
     const qint64 early = pay(request(address, kCurrent, "300"));  // reduction 30 and late fee 5 then
-    EXPECT_EQ(addItemReduction(db(), address, kCurrent, u"供暖年费"_qs, kCurrent, m("20")), QString());
+    EXPECT_EQ(addItemReduction(db(), kClerk, address, kCurrent, u"供暖年费"_qs, m("20")), QString());
     db().exec(u"update 欠费明细表 set 滞纳金=:l, 欠费金额=欠费金额+:x where 联系地址=:a"_qs,  // the late fee rose by 3
               {{u"a"_qs, address}, {u"l"_qs, raw("8")}, {u"x"_qs, raw("3")}});
     PaymentRequest rest = request(address, kCurrent, "583.5");
@@ -238,8 +239,8 @@ TEST_P(PaymentUndoTest, UndoingAPaymentOfAnItemTheLateFeeSettledBringsBackItsLas
     first.lateFee = first.reduction = first.discountRatio = first.discountAmount = Money();
     const qint64 early = pay(first);  // 580.5 left
     // 10 % off 980.5 is 98 by whole yuan (482.5 left); the rest is waived.
-    EXPECT_EQ(applyYearDiscount(db(), address, kCurrent, kCurrent, m("0.1"), u"取整"_qs), QString());
-    EXPECT_EQ(addItemReduction(db(), address, kCurrent, u"供暖年费"_qs, kCurrent, m("482.5")), QString());
+    EXPECT_EQ(applyYearDiscount(db(), kClerk, address, kCurrent, m("0.1"), u"取整"_qs), QString());
+    EXPECT_EQ(addItemReduction(db(), kClerk, address, kCurrent, u"供暖年费"_qs, m("482.5")), QString());
     // Loading the item recomputes it: 980.5 − 400 − 482.5 − 98 = 0, and it goes without a payment.
     const std::optional<DeskItem> owed = openItems(db(), address).value(0);
     ASSERT_TRUE(owed);

@@ -81,7 +81,7 @@ TEST_P(YearChangedSinceLoginTest, EveryMoneyWriteOfTheStaleSessionIsRefusedAndWr
   EXPECT_EQ(imported.applied, 0);
   // The counter's adjustments of the item write the customer row of its year as well.
   try {
-    addItemReduction(db(), u"甲"_qs, u"2025"_qs, u"供暖年费"_qs, loggedIn.dangqian_niandu, m("10"));
+    addItemReduction(db(), DeskClerk{loggedIn.yonghuming, loggedIn.dangqian_niandu}, u"甲"_qs, u"2025"_qs, u"供暖年费"_qs, m("10"));
     ADD_FAILURE() << "a reduction of the stale session was written";
   } catch (const DbError& e) {
     EXPECT_EQ(e.message(), kYearChangedMessage);

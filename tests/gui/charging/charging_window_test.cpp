@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cstdio>
 #include <functional>
 
 #include "engine/charging/receipt_variables.h"
@@ -156,7 +159,7 @@ TEST_P(ChargingWindowTest, TheRoadOfOnePaymentFromTheMainWindow) {
     EXPECT_EQ(w.Labelqfid->text(), QString::number(heating));
     w.Edit7->setText(u"500"_qs);
     EXPECT_EQ(w.Edit8->text(), u"480.5"_qs);
-    EXPECT_EQ(w.Edit22->text(), u"-480.5"_qs);
+    EXPECT_EQ(w.Edit22->text(), u"0"_qs);  // a part payment hands nothing back
     w.Edit16->setText(u"FP-1"_qs);
     w.Button2->click();
     EXPECT_FALSE(w.isVisible());
@@ -224,10 +227,15 @@ TEST_P(ChargingWindowTest, EachRefusalSaysWhyAndWritesNothing) {
   addItem(kZhang, u"开户费"_qs, "300");
   TFshoufei& w = open(kZhang);
   const QDate today = QDate::currentDate();
-  // Enter in the amount box presses no button (neither 选择客户 nor 优惠).
+  // Enter in the amount box is 确定 (refused here), never 选择客户 or 优惠.
   prompt_.clear();
-  EXPECT_FALSE(onModal<Tkehu_list>([&] { QTest::keyClick(w.Edit7, Qt::Key_Return); }, [](Tkehu_list&) {}));
-  EXPECT_TRUE(prompt_.texts().isEmpty());
+  EXPECT_FALSE(onModal<Tkehu_list>(
+      [&] {
+        QTest::keyClick(w.Edit7, Qt::Key_Return);
+        QCoreApplication::processEvents();
+      },
+      [](Tkehu_list&) {}));
+  EXPECT_EQ(prompt_.texts(), QStringList{u"请填写收费金额！！"_qs});
   EXPECT_TRUE(w.isVisible());
 
   const struct {
@@ -386,29 +394,151 @@ TEST_P(ChargingWindowTest, AdjustmentsAndAmountsBeyondTheRulesAreRefusedAndWrite
   EXPECT_EQ(arrearsOf(heating), m("-50"));
 }
 
-TEST_P(ChargingWindowTest, TheCustomerTypesEarlyPaymentSettingDecidesTheDiscountAtOpening) {
+// 王五's case: 4,200 less 5 % is 3,990; 2,000 paid leaves 1,990, and reopening
+// shows the same discount and 1,990, whatever the customer type's settings say.
+TEST_P(ChargingWindowTest, ADiscountGivenAtTheCounterIsKeptWhenTheCustomerIsOpenedAgain) {
+  const qint64 heating = addItem(kZhang, u"供暖年费"_qs, "4200");
+  TFshoufei& w = open(kZhang);
+  w.Edit17->setText(u"0.05"_qs);
+  w.Button4->click();
+  EXPECT_EQ(w.Edit18->text(), u"210"_qs);
+  EXPECT_EQ(w.Edit13->text(), u"3990"_qs);
+  w.Edit7->setText(u"2000"_qs);
+  w.Button2->click();
+  ASSERT_TRUE(w.lastPayment().has_value());
+  EXPECT_EQ(w.lastReceipt().discount, m("210"));
+  EXPECT_EQ(arrearsOf(heating), m("1990"));
+
   const QDate today = QDate::currentDate();
+  const QString setting = u"insert into 优惠设置 (客户类型,优惠比率,截止日期) values ('居民',:r,:d)"_qs;
   const struct {
-    QDate deadline;
-    const char* arrears;
-    const char* discount;
+    const char* name;
+    std::function<void()> settings;
   } cases[] = {
-      {today.addDays(-1), "980.5", "0"},  // passed: a discount given earlier is taken back
-      {today, "882.45", "98.05"},
+      {"no setting for his type", [] {}},
+      {"a setting that has passed", [&] { db().exec(setting, {{u"r"_qs, raw("0.1")}, {u"d"_qs, today.addDays(-1).toString(Qt::ISODate)}}); }},
+      {"a setting that still holds", [&] { db().exec(setting, {{u"r"_qs, raw("0.1")}, {u"d"_qs, today.toString(Qt::ISODate)}}); }},
   };
   for (const auto& c : cases) {
-    db().exec(u"delete from 欠费明细表"_qs);
-    db().exec(u"delete from 优惠设置"_qs);
-    const qint64 heating = addItem(kZhang, u"供暖年费"_qs, "980.5");
-    db().exec(u"update 欠费明细表 set 优惠比例=:r, 优惠金额=:d, 欠费金额=:a where 编号=:n"_qs,
-              {{u"r"_qs, raw("0.1")}, {u"d"_qs, raw("98.05")}, {u"a"_qs, raw("882.45")}, {u"n"_qs, heating}});
-    db().exec(u"insert into 优惠设置 (客户类型,优惠比率,截止日期) values ('居民',:r,:d)"_qs,
-              {{u"r"_qs, raw("0.1")}, {u"d"_qs, c.deadline.toString(Qt::ISODate)}});
-    TFshoufei& w = open(kZhang);
-    EXPECT_EQ(w.Edit13->text(), QString::fromUtf8(c.arrears));
-    EXPECT_EQ(w.Edit18->text(), QString::fromUtf8(c.discount));
-    EXPECT_EQ(arrearsOf(heating), m(c.arrears));
+    SCOPED_TRACE(c.name);
+    c.settings();
+    w.openFor(kZhang);
+    EXPECT_EQ(w.Edit17->text(), u"0.05"_qs);
+    EXPECT_EQ(w.Edit18->text(), u"210"_qs);
+    EXPECT_EQ(w.Edit12->text(), u"2000"_qs);
+    EXPECT_EQ(w.Edit13->text(), u"1990"_qs);
+    EXPECT_EQ(w.Edit7->text(), u"1990"_qs);
+    EXPECT_EQ(w.Edit20->text(), u"3990"_qs);
+    EXPECT_EQ(arrearsOf(heating), m("1990"));
   }
+
+  // The setting that holds is given to an item that has no discount yet.
+  const qint64 other = addItem(kLi, u"供暖年费"_qs, "980.5");
+  w.openFor(kLi);
+  EXPECT_EQ(w.Edit17->text(), u"0.1"_qs);
+  EXPECT_EQ(w.Edit18->text(), u"98.05"_qs);
+  EXPECT_EQ(w.Edit13->text(), u"882.45"_qs);
+  EXPECT_EQ(arrearsOf(other), m("882.45"));
+}
+
+TEST_P(ChargingWindowTest, AReductionPressedTwiceIsGivenOnceAndLogged) {
+  const qint64 heating = addItem(kZhang, u"供暖年费"_qs, "980.5");
+  TFshoufei& w = open(kZhang);
+  w.Edit27->setText(u"10"_qs);
+  prompt_.clear();
+  w.Button5->click();
+  w.Button5->click();
+  EXPECT_EQ(w.Edit27->text(), QString());
+  EXPECT_EQ(prompt_.texts(), QStringList{u"再次减免不能为空"_qs});
+  EXPECT_EQ(arrearsOf(heating), m("970.5"));
+  EXPECT_EQ(w.Edit13->text(), u"970.5"_qs);
+  EXPECT_EQ(w.Edit26->text(), u"10"_qs);
+  const ResultTable log = db().select(u"select 用户名,备注 from 运行日志 where 行为='收费减免'"_qs);
+  ASSERT_EQ(log.rows.size(), 1);
+  EXPECT_EQ(log.rows[0][0].toString(), u"admin"_qs);
+  EXPECT_EQ(log.rows[0][1].toString(), kZhang + u" 2026年度供暖年费 减免金额：10"_qs);
+}
+
+TEST_P(ChargingWindowTest, TheInvoiceNumberStartsEmptyForEachCustomerAndTheCollectorStays) {
+  addItem(kZhang, u"供暖年费"_qs, "980.5");
+  addItem(kLi, u"供暖年费"_qs, "300");
+  TFshoufei& w = open(kZhang);
+  w.Edit16->setText(u"FP-1"_qs);
+  w.Edit36->setText(u"王会计"_qs);
+  w.Button2->click();
+  ASSERT_TRUE(w.lastPayment().has_value());
+
+  w.openFor(kLi);
+  EXPECT_EQ(w.Edit16->text(), QString());
+  EXPECT_EQ(w.Edit36->text(), u"王会计"_qs);
+  w.Edit16->setText(u"FP-2"_qs);
+  ASSERT_TRUE(chooseFromList(w, kZhang));  // another customer without reopening
+  EXPECT_EQ(w.Edit16->text(), QString());
+  EXPECT_EQ(w.Edit36->text(), u"王会计"_qs);
+}
+
+// From the main window to the receipt's preview by keyboard alone: Ctrl+F,
+// the address parts (Enter moves on), Enter to 查找 and Enter on it, F2 for
+// 收费录入, Enter in the amount box, Enter on "收费完毕".
+TEST_P(ChargingWindowTest, AFullCashPaymentByKeyboardAloneInFewKeys) {
+  const qint64 heating = addItem(kZhang, u"供暖年费"_qs, "980.5");
+  TFmain& main = openMain();
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  prompt_.clear();
+
+  int keys = 0;
+  const auto press = [&](QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    ++keys;
+    QCoreApplication::processEvents();
+  };
+  // Chinese comes through the input method, as at a real counter.
+  const auto type = [&](QWidget* window, const QString& text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(window->focusWidget(), &commit);
+  };
+
+  press(&main, Qt::Key_F, Qt::ControlModifier);
+  const struct {
+    const char16_t* text;
+    QWidget* box;
+  } parts[] = {{u"幸福小区", main.ComboBox2}, {u"1号楼", main.Edit6}, {u"1单元", main.Edit7}, {u"101", main.Edit2}};
+  for (const auto& part : parts) {
+    if (part.box != main.ComboBox2) press(&main, Qt::Key_Return);  // on to the next part
+    ASSERT_TRUE(part.box->isAncestorOf(main.focusWidget()) || part.box == main.focusWidget())
+        << QString::fromUtf16(part.text).toStdString();
+    type(&main, QString::fromUtf16(part.text));
+  }
+  const int keysForTheAddress = keys;  // Ctrl+F and the Enter between the parts
+  press(&main, Qt::Key_Return);
+  ASSERT_EQ(main.focusWidget(), main.Button1);
+  press(&main, Qt::Key_Return);
+  ASSERT_EQ(main.householdCount(), 1);
+  ASSERT_EQ(main.selectedAddress(), kZhang);
+
+  bool charged = false;
+  ASSERT_TRUE(onModal<TFshoufei>([&] { press(&main, Qt::Key_F2); },
+                                 [&](TFshoufei& w) {
+                                   ASSERT_EQ(w.focusWidget(), w.Edit7);
+                                   EXPECT_EQ(w.Edit7->text(), u"980.5"_qs);
+                                   press(&w, Qt::Key_Return);
+                                   charged = !w.isVisible();
+                                 }));
+  EXPECT_TRUE(charged);
+  EXPECT_EQ(prompt_.texts(), QStringList{u"收费完毕"_qs});
+  ++keys;  // the real "收费完毕" box closes with Enter
+  EXPECT_EQ(arrearsOf(heating), Money::fromInteger(-1));
+  ASSERT_EQ(output_.sent().size(), 1);
+  EXPECT_FALSE(output_.sent().first().printed);  // to preview
+  EXPECT_EQ(main.householdIconIndex(0), 2);
+
+  const int afterTheAddress = keys - keysForTheAddress;
+  std::printf("keys: %d after the address is typed, %d in all besides the typed text\n", afterTheAddress, keys);
+  EXPECT_LT(afterTheAddress, 12);
 }
 
 TEST_P(ChargingWindowTest, RightsAndLook) {

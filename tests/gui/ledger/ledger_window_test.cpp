@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "engine/charging/payment_service.h"
 #include "engine/core/session.h"
 #include "gui/ledger/shoufei_mingxi.h"
+#include "gui/mainwindow/main.h"
 #include "gui/widgets/data_grid.h"
 #include "gui/widgets/workbook_export.h"
 #include "platform/db/database.h"
@@ -207,6 +209,30 @@ TEST_P(LedgerWindowTest, DeleteNeedsItsRight) {
   session().right2 = u"11101111"_qs;
   open();
   EXPECT_FALSE(child<QPushButton>("Buttondel")->isEnabled());
+}
+
+// A reversal or a delete here shows in the main window at once, as a payment does.
+TEST_P(LedgerWindowTest, TheMainWindowFollowsAReversalOrADelete) {
+  TFmain main(dataModule());
+  main.prepareAfterLogin(false);
+  main.TreeView1->setCurrentItem(main.TreeView1->topLevelItem(0));
+  main.loadSelectedNode();
+  const auto icon = [&](const QString& address) {
+    for (int row = 0; row < main.householdCount(); ++row)
+      if (main.householdAddress(row) == address) return main.householdIconIndex(row);
+    return -1;
+  };
+  ASSERT_EQ(icon(u"幸福1"_qs), 2);  // paid up
+  ASSERT_EQ(icon(u"幸福3"_qs), 2);
+
+  open();
+  click("Button1");
+  choose(u"王小明"_qs);
+  child<QAction>("N1")->trigger();
+  EXPECT_EQ(icon(u"幸福1"_qs), 0);  // owing again
+  choose(u"李四"_qs);
+  click("Buttondel");
+  EXPECT_EQ(icon(u"幸福3"_qs), 0);
 }
 
 HC_ON_BOTH_ENGINES(LedgerWindowTest);
