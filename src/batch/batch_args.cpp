@@ -173,7 +173,7 @@ QString batchHelp() {
          "      权限：基础数据—成批生成物业费。\n"
          "  import-customers FILE [--address 方式] [--address-words] [--heating-fee-as-given] [--json]\n"
          "      excel文件成批导入客户资料（A–Z列，与客户资料窗口相同的检查和提示），全部导入或全部不导入。\n"
-         "      联系地址默认取D列；--address district-building-room 由小区+楼号+房间号自动生成，\n"
+         "      读到联系地址为空的行即停止。联系地址默认取D列；--address district-building-room 由小区+楼号+房间号自动生成，\n"
          "      district-building-unit-room 由小区+楼号+单元号+房间号，district-building-unit-floor-room\n"
          "      由小区+楼号+单元+楼层+房间号；--address-words 自动增加单元、楼层字样。\n"
          "      热费金额默认按面积×收费标准自动计算；--heating-fee-as-given 取K列的金额。\n"
