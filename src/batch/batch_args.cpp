@@ -17,7 +17,7 @@ const QList<CommandShape>& commands() {
       {u"backup"_qs, 1, false, false},        {u"import-payments"_qs, 1, true, false},
       {u"import-arrears"_qs, 1, true, false}, {u"late-fees"_qs, 1, false, false},
       {u"sms-send"_qs, 0, false, false},      {u"verify"_qs, 0, false, true},
-      {u"export"_qs, 2, false, false},
+      {u"export"_qs, 2, false, false},        {u"import-customers"_qs, 1, false, true},
   };
   return shapes;
 }
@@ -26,6 +26,24 @@ const CommandShape* shapeOf(const QString& name) {
   for (const CommandShape& c : commands())
     if (c.name == name) return &c;
   return nullptr;
+}
+
+// The values of --address, as the window's three 联系地址 boxes.
+const QStringList& addressLayouts() {
+  static const QStringList layouts{u"district-building-room"_qs, u"district-building-unit-room"_qs,
+                                   u"district-building-unit-floor-room"_qs};
+  return layouts;
+}
+
+QString checkCustomerOptions(const BatchArgs& a) {
+  const bool layout = !a.address.isEmpty() || a.addressWords || a.heatingFeeAsGiven;
+  if (a.command != u"import-customers")
+    return layout || a.history ? u"--address、--address-words、--heating-fee-as-given 和 --history 只用于 import-customers"_qs
+                               : QString();
+  if (!a.address.isEmpty() && !addressLayouts().contains(a.address))
+    return u"--address 只能是 %1"_qs.arg(addressLayouts().join(u"、"_qs));
+  if (a.history && layout) return u"--history 导入历史客户资料，不能与 --address、--address-words、--heating-fee-as-given 同用"_qs;
+  return {};
 }
 
 bool isIsoDate(const QString& text) { return QDate::fromString(text, Qt::ISODate).isValid() && text.size() == 10; }
@@ -38,10 +56,11 @@ QString checkShape(const BatchArgs& a) {
                                                          QString::number(a.operands.size()));
   if (a.check && !shape->mayCheck) return u"命令 %1 没有 --check 选项"_qs.arg(a.command);
   if (a.json && !(shape->mayJson || (shape->mayCheck && a.check)))
-    return u"--json 只用于 verify 和带 --check 的导入"_qs;
+    return u"--json 只用于 verify、import-customers 和带 --check 的导入"_qs;
   if (a.operatorName.isEmpty()) return u"请用 --operator 指定操作员"_qs;
   if ((a.allowDuplicateInvoices || a.allowOldDates) && a.command != u"import-payments")
     return u"--allow-duplicate-invoices 和 --allow-old-dates 只用于 import-payments"_qs;
+  if (const QString customers = checkCustomerOptions(a); !customers.isEmpty()) return customers;
   if (a.command == u"late-fees") {
     bool number = false;
     a.operands[0].toInt(&number);
@@ -94,6 +113,14 @@ BatchArgs parseBatchArgs(const QStringList& arguments) {
       a.allowDuplicateInvoices = true;
     } else if (arg == u"--allow-old-dates") {
       a.allowOldDates = true;
+    } else if (arg == u"--address") {
+      valueOf(i, &a.address);
+    } else if (arg == u"--address-words") {
+      a.addressWords = true;
+    } else if (arg == u"--heating-fee-as-given") {
+      a.heatingFeeAsGiven = true;
+    } else if (arg == u"--history") {
+      a.history = true;
     } else if (arg.startsWith(u"--password"_qs)) {
       // A password on the command line is seen by every user of the machine.
       a.error = u"密码不能写在命令行上：请用环境变量 HEATCHARGE_PASSWORD，或在终端上输入"_qs;
@@ -144,6 +171,18 @@ QString batchHelp() {
          "      从工作簿导入欠费信息，选项同上。\n"
          "      例：heatcharge-batch import-arrears 物业费.xlsx --operator admin\n"
          "      权限：基础数据—成批生成物业费。\n"
+         "  import-customers FILE [--address 方式] [--address-words] [--heating-fee-as-given] [--json]\n"
+         "      excel文件成批导入客户资料（A–Z列，与客户资料窗口相同的检查和提示），全部导入或全部不导入。\n"
+         "      读到联系地址为空的行即停止。联系地址默认取D列；--address district-building-room 由小区+楼号+房间号自动生成，\n"
+         "      district-building-unit-room 由小区+楼号+单元号+房间号，district-building-unit-floor-room\n"
+         "      由小区+楼号+单元+楼层+房间号；--address-words 自动增加单元、楼层字样。\n"
+         "      热费金额默认按面积×收费标准自动计算；--heating-fee-as-given 取K列的金额。\n"
+         "      例：heatcharge-batch import-customers 客户.xlsx --address district-building-unit-room --operator admin\n"
+         "      权限：基础数据—当年客户资料录入。\n"
+         "  import-customers FILE --history [--json]\n"
+         "      导入历史客户资料（A–V列）。\n"
+         "      例：heatcharge-batch import-customers 历史客户.xlsx --history --operator admin\n"
+         "      权限：基础数据—历史客户资料录入。\n"
          "  late-fees YEAR\n"
          "      按滞纳金公式（年费百分比）成批生成该年度的滞纳金。\n"
          "      例：heatcharge-batch late-fees 2026 --operator admin\n"

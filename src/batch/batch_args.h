@@ -16,6 +16,10 @@ struct BatchArgs {
   QString from, to;          // --from, --to (ISO dates)
   bool allowDuplicateInvoices = false;  // --allow-duplicate-invoices (import-payments)
   bool allowOldDates = false;           // --allow-old-dates (import-payments)
+  QString address;                      // --address (import-customers): how 联系地址 is composed
+  bool addressWords = false;            // --address-words (import-customers)
+  bool heatingFeeAsGiven = false;       // --heating-fee-as-given (import-customers)
+  bool history = false;                 // --history (import-customers): the history workbook
   QString error;             // why the command line is refused, in Chinese
 
   bool ok() const { return error.isEmpty(); }

@@ -27,6 +27,7 @@ const QList<Command>& commandTable() {
       {u"backup"_qs, u"批处理数据备份"_qs, runBackup},
       {u"import-payments"_qs, u"批处理收费记录导入"_qs, runImport},
       {u"import-arrears"_qs, u"批处理欠费信息导入"_qs, runImport},
+      {u"import-customers"_qs, u"批处理客户资料导入"_qs, runCustomerImport},
       {u"late-fees"_qs, u"批处理成批生成滞纳金"_qs, runLateFees},
       {u"sms-send"_qs, u"批处理短信发送"_qs, runSmsSend},
       {u"verify"_qs, u"批处理数据验证"_qs, runVerify},

@@ -37,6 +37,7 @@ int runBatch(const QStringList& arguments);
 // The commands, each as its window does it.
 CommandResult runBackup(BatchContext& c);
 CommandResult runImport(BatchContext& c);
+CommandResult runCustomerImport(BatchContext& c);
 CommandResult runLateFees(BatchContext& c);
 CommandResult runSmsSend(BatchContext& c);
 CommandResult runVerify(BatchContext& c);
