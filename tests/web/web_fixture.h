@@ -108,6 +108,8 @@ class WebServerTest : public SchemaTest {
     server_.reset();
   }
 
+  int port() const { return server_->port(); }
+
   std::unique_ptr<httplib::Client> client() {
     auto c = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
     c->set_read_timeout(10);
