@@ -73,6 +73,9 @@ for command in backup import-payments import-arrears late-fees sms-send verify "
     || fail "man heatcharge-batch does not list $command"
 done
 say "heatcharge-batch --help lists every command, and so does its manual page"
+"${as_user[@]}" /usr/bin/heatcharge-web --version | grep -q '^heatcharge-web ' || fail "heatcharge-web --version"
+zcat /usr/share/man/man1/heatcharge-web.1.gz | grep -q -- '--listen' || fail "man heatcharge-web"
+say "heatcharge-web starts and tells its version"
 
 # --- heatcharge to its log-in window ----------------------------------------
 # Offscreen, on a 1280x1024 screen (the default 800x600 one draws the
@@ -163,6 +166,34 @@ if PGPASSWORD=wrong psql -X -q -h 127.0.0.1 -p "$port" -U heatcharge -d heatchar
   fail "the role logs in with a wrong password"
 fi
 say "PostgreSQL set-up: the role makes the schema in its catalogue over the pg_hba line and backs it up"
+
+# --- heatcharge-web: refuses the program's role, serves with its own --------
+psql -X -q -h "$pgdir" -p "$port" -U postgres -d heatcharge -f "$examples/heatcharge-web-role.sql" \
+  || fail "heatcharge-web-role.sql"
+psql -X -q -h "$pgdir" -p "$port" -U postgres -c "ALTER ROLE heatcharge_web PASSWORD 'web-secret'" \
+  || fail "the web role's password"
+webport=$((port + 1))
+if "${as_user[@]}" PGPASSWORD=kf-secret /usr/bin/heatcharge-web --data "$net" --listen "127.0.0.1:$webport" \
+  2>"$work/web-refused.txt"; then
+  fail "heatcharge-web started with a role that can write"
+fi
+grep -q '交费明细表' "$work/web-refused.txt" || { cat "$work/web-refused.txt"; fail "heatcharge-web's refusal"; }
+web=$home/web
+"${as_user[@]}" sh -c 'umask 077 && mkdir -p "$1" && cp "$2/kf.ini" "$1/kf.ini" && printf "[网页用户名]\n值=heatcharge_web\n" >> "$1/kf.ini"' \
+  sh "$web" "$net"
+"${as_user[@]}" PGPASSWORD=web-secret /usr/bin/heatcharge-web --data "$web" --listen "127.0.0.1:$webport" \
+  2>"$work/web.log" &
+webpid=$!
+served=no
+for _ in $(seq 1 40); do
+  if curl -fsS "http://127.0.0.1:$webport/" -o "$work/web-home.html" 2>/dev/null; then served=yes; break; fi
+  sleep 0.25
+done
+kill "$webpid" 2>/dev/null || true
+wait "$webpid" 2>/dev/null || true
+[ "$served" = yes ] || { cat "$work/web.log"; fail "heatcharge-web did not serve with its read-only role"; }
+grep -q '住户欠费查询' "$work/web-home.html" || fail "heatcharge-web's first page"
+say "heatcharge-web refuses the program's role and serves its page with the read-only one"
 
 # --- purge ------------------------------------------------------------------
 find "$home" -type f -print0 | sort -z | xargs -0 sha256sum >"$work/data.sums"
