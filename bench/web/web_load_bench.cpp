@@ -105,6 +105,28 @@ Tally attacker(int port, int id, const std::string& victim, Clock::time_point en
   return t;
 }
 
+// Wrong codes for coded households against codes for addresses that do not
+// exist, one try each from a client of its own, interleaved: the medians.
+void compareMisses(int port, const std::vector<Household>& households) {
+  httplib::Client c("127.0.0.1", port);
+  std::vector<double> wrong, unknown;
+  const size_t n = std::min<size_t>(households.size(), 400);
+  for (size_t i = 0; i < n; ++i) {
+    for (int kind = 0; kind < 2; ++kind) {
+      const std::string address =
+          kind == 0 ? households[i].address : QUrl::toPercentEncoding(u"不存在的地址%1"_qs.arg(i)).toStdString();
+      const httplib::Headers headers{{"X-Forwarded-For", (kind ? "192.0.2." : "198.51.100.") + std::to_string(i % 250)}};
+      const auto start = Clock::now();
+      const auto r = c.Get(("/api/v1/account?address=" + address + "&code=000000000000").c_str(), headers);
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (r && r->status == 404) (kind == 0 ? wrong : unknown).push_back(ms);
+    }
+  }
+  print(u"misses, %1 each: wrong code median %2 ms, unknown address median %3 ms"_qs.arg(wrong.size())
+            .arg(percentile(wrong, 0.5), 0, 'f', 2)
+            .arg(percentile(unknown, 0.5), 0, 'f', 2));
+}
+
 struct Run {
   Tally households, attackers;
   double seconds = 0;
@@ -198,6 +220,7 @@ int run(const QCommandLineParser& p) {
 
   Run warm = load(server.port(), 20, 0, 2, 0, households, victim);  // every worker opens its connection
   (void)warm;
+  compareMisses(server.port(), households);
   Run plain = load(server.port(), clients, 0, seconds, thinkMs, households, victim);
   report(u"households"_qs, plain, clients);
   Run attacked = load(server.port(), clients, attackers, seconds, thinkMs, households, victim);
