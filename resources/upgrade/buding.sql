@@ -269,3 +269,9 @@ INSERT INTO 命令表 VALUES ('23', 'access', 'CREATE INDEX IF NOT EXISTS 欠费
 INSERT INTO 命令表 VALUES ('23', 'access', 'DROP INDEX IF EXISTS 欠费明细表_地址年度');
 INSERT INTO 命令表 VALUES ('23', 'sql', 'CREATE INDEX IF NOT EXISTS 欠费明细表_地址年度费用 ON 欠费明细表 (联系地址, 交费年度, 费用名称)');
 INSERT INTO 命令表 VALUES ('23', 'sql', 'DROP INDEX IF EXISTS 欠费明细表_地址年度');
+
+-- 24: the households' lookup codes, one per address, stored only as a salted hash.
+INSERT INTO 命令表 VALUES ('24', 'access', 'CREATE TABLE IF NOT EXISTS 查询码 (联系地址 VARCHAR(255), 摘要 VARCHAR(255), 生成时间 VARCHAR(19))');
+INSERT INTO 命令表 VALUES ('24', 'access', 'CREATE UNIQUE INDEX IF NOT EXISTS 查询码_地址 ON 查询码 (联系地址)');
+INSERT INTO 命令表 VALUES ('24', 'sql', 'CREATE TABLE IF NOT EXISTS 查询码 (联系地址 VARCHAR(255), 摘要 VARCHAR(255), 生成时间 VARCHAR(19))');
+INSERT INTO 命令表 VALUES ('24', 'sql', 'CREATE UNIQUE INDEX IF NOT EXISTS 查询码_地址 ON 查询码 (联系地址)');

@@ -58,6 +58,8 @@ const QList<RightGuard>& rightGuards() {
       {1, 3, main, u"N31"_qs},  {1, 4, main, u"N11"_qs},          {1, 5, main, u"N4"_qs},
       {1, 6, main, u"N21"_qs},  {1, 12, main, u"N26"_qs},         {1, 14, main, u"N50"_qs},
       {1, 15, main, u"N45"_qs}, {1, 16, main, u"N37"_qs},
+      // A new lookup code is an edit of the current year's customer (当年客户资料修改).
+      {1, 7, status, u"renewLookupCodeButton"_qs},
       {2, 1, main, u"N7"_qs},   {2, 1, main, u"SpeedButton2"_qs}, {2, 1, status, u"SpeedButton1"_qs},
       {3, 1, main, u"N17"_qs},  {3, 1, main, u"SpeedButton5"_qs},
       {3, 2, main, u"N12"_qs},  {3, 3, main, u"N13"_qs},          {3, 4, main, u"N14"_qs},

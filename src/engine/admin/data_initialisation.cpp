@@ -10,7 +10,8 @@ namespace hc {
 
 QStringList customerDataTables() {
   // The customer import's staged rows describe customers of the emptied register.
-  return {u"客户资料"_qs, u"客户导入临时表"_qs};
+  // Lookup codes belong to the households that go.
+  return {u"客户资料"_qs, u"客户导入临时表"_qs, u"查询码"_qs};
 }
 
 QStringList areaDataTables() { return {u"区域"_qs, u"小区信息"_qs, u"大楼信息"_qs, u"单元信息"_qs}; }

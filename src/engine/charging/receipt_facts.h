@@ -29,6 +29,9 @@ struct ReceiptFacts {
   QString mobile;        // 手机号码
   QString otherInfo;     // 其他信息
   QString manualCode;    // 手工编码
+  // 查询码: left empty, printing asks receiptLookupCode (lookup_codes.h) only
+  // when the template places it, so no code is made for a receipt without it.
+  QString lookupCode;
   QString remark;        // 备注
   std::optional<Money> area;            // 取暖面积
   std::optional<Money> standard;        // 供热标准

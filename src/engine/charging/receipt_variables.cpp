@@ -78,6 +78,7 @@ QVariantMap receiptVariables(const ReceiptFacts& f) {
       {QStringLiteral("手机号码"), f.mobile},
       {QStringLiteral("其他信息"), f.otherInfo},
       {QStringLiteral("手工编码"), f.manualCode},
+      {QStringLiteral("查询码"), f.lookupCode},
       {QStringLiteral("备注"), f.remark},
       {QStringLiteral("费用名称"), f.feeName == u"供暖年费" ? QStringLiteral("供暖费") : f.feeName},
       {QStringLiteral("收费年度"), f.chargeYear},

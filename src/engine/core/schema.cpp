@@ -167,6 +167,9 @@ QList<TableDef> buildTables() {
             {text(u"姓名"), text(u"联系地址", 255), money(u"变更前面积"), money(u"变更后面积"), money(u"变更面积"),
              text(u"变更年度", 10), dateTime(u"变更日期"), text(u"备注", 255), key(u"Id")},
             {index(u"面积变更记录_地址", {u"联系地址"_qs}), index(u"面积变更记录_年度", {u"变更年度"_qs})}});
+  // A household's lookup code, only as its salted hash (engine/lookup/lookup_code_hash.h).
+  t.append({u"查询码"_qs, M, {text(u"联系地址", 255), text(u"摘要", 255), dateTime(u"生成时间")},
+            {uniqueIndex(u"查询码_地址", {u"联系地址"_qs})}});
   t.append({u"登陆"_qs, M,
             {key(u"id"), text(u"用户"), text(u"密码", 255), text(u"权限"), text(u"right1", 100),
              text(u"right2", 100), text(u"right3", 100), text(u"right4", 100), text(u"right5", 100),

@@ -4,6 +4,7 @@
 
 #include "engine/core/run_log.h"
 #include "engine/core/session.h"
+#include "engine/lookup/lookup_codes.h"
 #include "platform/db/advisory_lock.h"
 #include "platform/db/database.h"
 
@@ -33,6 +34,7 @@ BatchResult deleteChosenCustomers(Database& db, const QStringList& addresses, co
     db.exec(u"delete from 欠费明细表 where coalesce(交费年度,'')='' and"_qs + in, p);
     db.exec(u"delete from 面积变更记录 where coalesce(变更年度,'')='' and"_qs + in, p);
     logOncePerRow(db, s, u"成批删除客户资料"_qs, u"from 客户资料 where"_qs + in, p);
+    deleteLookupCodesWhere(db, in, p);
     return db.exec(u"delete from 客户资料 where"_qs + in, p);
   });
 }
@@ -61,6 +63,7 @@ BatchResult deleteChosenArchivedRows(Database& db, const QList<ArchivedRowKey>& 
 BatchResult clearAllCustomers(Database& db, const Session& s) {
   return runBatchTool(db, s, {.needsNoYear = true, .needsDeleteRight = true}, [&] {
     writeRunLog(db, s.yonghuming, u"清空客户资料"_qs);
+    deleteLookupCodesWhere(db, u"1=1"_qs, {});
     return db.exec(u"delete from 客户资料"_qs);
   });
 }

@@ -4,6 +4,7 @@
 #include "engine/core/run_log.h"
 #include "engine/core/session.h"
 #include "engine/customers/customer_rights.h"
+#include "engine/lookup/lookup_codes.h"
 #include "platform/db/advisory_lock.h"
 #include "platform/db/conflict_retry.h"
 #include "platform/db/database.h"
@@ -65,6 +66,7 @@ QString deleteCurrentCustomer(Database& db, const QString& address, const QStrin
     }
     xie_rizhi(db, u"单一删除客户资料"_qs, u"地址:%1,年度:%2"_qs.arg(address, year));
     db.exec(u"delete from 客户资料 where 联系地址=:联系地址"_qs, key);
+    deleteLookupCodesWhere(db, u"联系地址=:联系地址"_qs, {{u"联系地址"_qs, address}});
     work.commit();
     return {};
   });

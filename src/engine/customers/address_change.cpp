@@ -11,7 +11,7 @@ namespace hc {
 const QStringList& addressKeyedTables() {
   static const QStringList tables{u"交费明细表"_qs,   u"欠费明细表"_qs, u"历史客户资料"_qs,    u"面积变更记录"_qs,
                                   u"预收剩余表"_qs,   u"预收冲减记录"_qs, u"欠费调整记录"_qs, u"结清欠费记录"_qs,
-                                  u"客户资料"_qs};
+                                  u"查询码"_qs,       u"客户资料"_qs};
   return tables;
 }
 

@@ -64,7 +64,13 @@ struct HouseholdAccount {
 // The account of the household at `address` when `code` is its lookup code;
 // nullopt for a wrong code, an address without a code and an unknown address
 // alike, with the same work done in each case so the answer takes the same time.
+// Payments count as the last three years' when their 交费日期 lies within three
+// years before `now` (charge-year labels need not be calendar years).
 std::optional<HouseholdAccount> lookupHouseholdAccount(Database& db, const QString& address, const QString& code,
                                                        const QDateTime& now);
+
+// The name as a household sees it: the first character kept, each further one
+// "*" (张三 → 张*); an empty name stays empty.
+QString maskedCustomerName(const QString& name);
 
 }  // namespace hc

@@ -48,6 +48,7 @@ class DataInitialisationTest : public SchemaTest {
         u"insert into 优惠减免临时表 (联系地址, 减免年度, 操作人) values ('一区1', '2026', 'admin')"_qs,
         u"insert into 历史客户导入临时表 (联系地址, 年度, 操作人) values ('一区1', '2024', 'admin')"_qs,
         u"insert into 客户导入临时表 (联系地址, 操作人) values ('新户1', 'admin')"_qs,
+        u"insert into 查询码 (联系地址, 摘要) values ('幸福小区 1号楼-1单元-101', 'pbkdf2-sha256$1$AA$AA')"_qs,
         u"insert into 客户类型 (客户类型, 热费标准) values ('居民', 250000)"_qs,
         u"insert into 短信帐户 (用户名, 网关) values ('sms', '一号')"_qs,
         u"insert into fasongneirong (neirong, shouji) values ('请交费', '13900000000')"_qs,

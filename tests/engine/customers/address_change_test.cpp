@@ -17,7 +17,7 @@ class AddressChangeTest : public test::SchemaTest {
     if (HasFatalFailure() || IsSkipped()) return;
     actAsAdministrator();
     for (const QString& table : addressKeyedTables()) {
-      const bool unique = table == u"客户资料"_qs || table == u"预收剩余表"_qs;
+      const bool unique = table == u"客户资料"_qs || table == u"预收剩余表"_qs || table == u"查询码"_qs;
       for (const QString& a : unique ? QStringList{u"幸福1"_qs, u"幸福2"_qs}
                                      : QStringList{u"幸福1"_qs, u"幸福1"_qs, u"幸福2"_qs})
         db().exec(u"insert into "_qs + table + u" (联系地址) values (:a)"_qs, {{u"a"_qs, a}});
@@ -45,7 +45,7 @@ TEST_P(AddressChangeTest, MovesEveryRowOfEveryTableAndLeavesOthersAlone) {
   ASSERT_TRUE(out.done()) << out.message.toStdString();
   for (const QString& table : addressKeyedTables()) {
     SCOPED_TRACE(table.toStdString());
-    const int expected = (table == u"客户资料"_qs || table == u"预收剩余表"_qs) ? 1 : 2;
+    const int expected = (table == u"客户资料"_qs || table == u"预收剩余表"_qs || table == u"查询码"_qs) ? 1 : 2;
     EXPECT_EQ(rowsOf(table, u"和平9"_qs), expected);
     EXPECT_EQ(rowsOf(table, u"幸福1"_qs), 0);
     EXPECT_EQ(rowsOf(table, u"幸福2"_qs), 1);
