@@ -42,6 +42,7 @@ const QByteArray& styleSheet() {
       "main{max-width:40em;margin:0 auto;padding:1em}"
       "h1{font-size:1.3em;margin:.2em 0 .6em}h2{font-size:1.1em;margin:1.2em 0 .4em}"
       "section{background:#fff;border-radius:8px;padding:.8em 1em;margin:0 0 1em;box-shadow:0 1px 2px #0002}"
+      "section h2:first-child{margin-top:0}"
       "label{display:block;margin:.6em 0 .2em}"
       "input[type=text]{width:100%;font-size:1.1em;padding:.5em;border:1px solid #aaa;border-radius:6px}"
       "button{width:100%;margin-top:1em;font-size:1.1em;padding:.6em;border:0;border-radius:6px;background:#b3261e;color:#fff}"

@@ -38,7 +38,7 @@ TEST_P(WebBrowserTest, PhoneFindsTheHouseholdsArrears) {
 
   const QString total = browser.find(u"css selector"_qs, u"#total"_qs);
   ASSERT_FALSE(total.isEmpty()) << browser.script(u"return document.body.innerText"_qs).toString().toStdString();
-  EXPECT_EQ(browser.text(total), u"1000.00 元"_qs);
+  EXPECT_EQ(browser.text(total), u"750.00 元"_qs);
   // Nothing wider than the phone: no sideways scrolling.
   EXPECT_TRUE(browser.script(u"return document.documentElement.scrollWidth <= window.innerWidth"_qs).toBool());
 

@@ -79,6 +79,13 @@ TEST_P(WebReadOnlyTest, ServiceConnectionReadsButCannotWrite) {
   EXPECT_THROW(reader->exec(u"delete from 交费明细表"_qs), DbError);
   EXPECT_THROW(reader->exec(u"update 客户资料 set 客户姓名='x'"_qs), DbError);
 
+  if (engine() == DbEngine::PostgreSQL) {
+    // One column it may update is one too many.
+    db().exec(u"GRANT UPDATE (收费备注) ON 交费明细表 TO "_qs + role_);
+    EXPECT_TRUE(web::refusalForWritingConnection(*reader));
+    db().exec(u"REVOKE UPDATE (收费备注) ON 交费明细表 FROM "_qs + role_);
+  }
+
   // The program's own connection may write, so the service refuses it.
   const auto refusal = web::refusalForWritingConnection(db());
   ASSERT_TRUE(refusal);

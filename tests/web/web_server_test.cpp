@@ -19,7 +19,7 @@ TEST_P(WebServerTest, AccountPageShowsTheHouseholdsOwnArrearsAndPaymentsOnly) {
   EXPECT_EQ(r->status, 200);
   const QString page = body(r);
   EXPECT_TRUE(page.contains(u"张**"_qs));
-  EXPECT_TRUE(page.contains(u"1000.00"_qs)) << page.toStdString();
+  EXPECT_TRUE(page.contains(u"750.00"_qs)) << page.toStdString();  // 1000 owed, 250 paid
   EXPECT_TRUE(page.contains(u"000017"_qs));       // the payment's serial
   EXPECT_TRUE(page.contains(u"2026-12-31"_qs));   // the deadline
   EXPECT_TRUE(page.contains(u"幸福路 8 号收费大厅"_qs));
@@ -172,7 +172,7 @@ TEST_P(WebServerTest, JsonAnswerHasTheAccountsShape) {
   EXPECT_EQ(o[u"deadline"_qs].toString(), u"2026-12-31"_qs);
   const QJsonObject item = o[u"openItems"_qs].toArray().first().toObject();
   EXPECT_EQ(item.toVariantMap(), (QJsonObject{{u"year"_qs, u"2026"_qs}, {u"feeName"_qs, u"供暖年费"_qs},
-                               {u"arrears"_qs, u"1000.00"_qs}, {u"lateFee"_qs, u"0.00"_qs}}.toVariantMap()));
+                               {u"arrears"_qs, u"750.00"_qs}, {u"lateFee"_qs, u"0.00"_qs}}.toVariantMap()));
   const QJsonArray payments = o[u"payments"_qs].toArray();
   ASSERT_EQ(payments.size(), 1);
   EXPECT_EQ(payments[0][u"amount"_qs].toString(), u"250.00"_qs);
