@@ -22,6 +22,7 @@
 #include "../company_shape.h"
 #include "support/scratch_catalogue.h"
 #include "engine/core/schema_install.h"
+#include "engine/lookup/household_lookup.h"
 #include "engine/lookup/lookup_codes.h"
 #include "platform/db/db_error.h"
 #include "web/web_server.h"
@@ -105,16 +106,18 @@ Tally attacker(int port, int id, const std::string& victim, Clock::time_point en
   return t;
 }
 
-// Wrong codes for coded households against codes for addresses that do not
-// exist, one try each from a client of its own, interleaved: the medians.
+// Wrong codes for coded households against the same addresses with one
+// character more (no such household), one try each from a client of its own,
+// interleaved: the medians.
 void compareMisses(int port, const std::vector<Household>& households) {
   httplib::Client c("127.0.0.1", port);
   std::vector<double> wrong, unknown;
   const size_t n = std::min<size_t>(households.size(), 400);
   for (size_t i = 0; i < n; ++i) {
-    for (int kind = 0; kind < 2; ++kind) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const int kind = (turn + int(i)) % 2;  // each kind first every other time
       const std::string address =
-          kind == 0 ? households[i].address : QUrl::toPercentEncoding(u"不存在的地址%1"_qs.arg(i)).toStdString();
+          kind == 0 ? households[i].address : households[i].address + "%E5%A4%96";  // + "外": no such address
       const httplib::Headers headers{{"X-Forwarded-For", (kind ? "192.0.2." : "198.51.100.") + std::to_string(i % 250)}};
       const auto start = Clock::now();
       const auto r = c.Get(("/api/v1/account?address=" + address + "&code=000000000000").c_str(), headers);
@@ -123,6 +126,25 @@ void compareMisses(int port, const std::vector<Household>& households) {
     }
   }
   print(u"misses, %1 each: wrong code median %2 ms, unknown address median %3 ms"_qs.arg(wrong.size())
+            .arg(percentile(wrong, 0.5), 0, 'f', 2)
+            .arg(percentile(unknown, 0.5), 0, 'f', 2));
+}
+
+// The same comparison on the engine alone, without the server: what the
+// server adds to a difference shows as the gap between the two comparisons.
+void compareMissesInEngine(Database& db, const QStringList& addresses) {
+  std::vector<double> wrong, unknown;
+  for (qsizetype i = 0; i < addresses.size() && i < 400; ++i)
+    for (int turn = 0; turn < 2; ++turn) {
+      const int kind = (turn + int(i)) % 2;
+      const QString address = kind == 0 ? addresses[i] : addresses[i] + u"外"_qs;
+      const auto start = Clock::now();
+      const bool found = lookupHouseholdAccount(db, address, u"000000000000"_qs, QDateTime::currentDateTime()).has_value();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (!found) (kind == 0 ? wrong : unknown).push_back(ms);
+    }
+  print(u"misses in the engine alone, %1 each: wrong code median %2 ms, unknown address median %3 ms"_qs
+            .arg(wrong.size())
             .arg(percentile(wrong, 0.5), 0, 'f', 2)
             .arg(percentile(unknown, 0.5), 0, 'f', 2));
 }
@@ -195,6 +217,7 @@ int run(const QCommandLineParser& p) {
   // Codes for households spread over the whole company; one more is the victim.
   const ResultTable rows = db->select(u"select 联系地址 from 客户资料 order by Id"_qs);
   std::vector<Household> households;
+  QStringList plainAddresses;
   const int step = std::max(1, rows.rowCount() / (coded + 1));
   const auto coding = Clock::now();
   for (int r = 0; r < rows.rowCount() && int(households.size()) <= coded; r += step) {
@@ -202,6 +225,7 @@ int run(const QCommandLineParser& p) {
     const auto code = renewLookupCode(*db, address);
     if (!code) throw DbError(u"no code for "_qs + address);
     households.push_back({QUrl::toPercentEncoding(address).toStdString(), code->toStdString()});
+    plainAddresses << address;
   }
   const std::string victim = households.back().address;
   households.pop_back();
@@ -220,6 +244,7 @@ int run(const QCommandLineParser& p) {
 
   Run warm = load(server.port(), 20, 0, 2, 0, households, victim);  // every worker opens its connection
   (void)warm;
+  compareMissesInEngine(*db, plainAddresses);
   compareMisses(server.port(), households);
   Run plain = load(server.port(), clients, 0, seconds, thinkMs, households, victim);
   report(u"households"_qs, plain, clients);
