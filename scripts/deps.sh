@@ -25,9 +25,9 @@ packages=(
   fonts-wqy-microhei xvfb xauth
   # the Debian package: packing, its checks, the menu icons rendered from the SVG, man pages
   dpkg-dev fakeroot lintian librsvg2-bin man-db
-  # heatcharge-web: the HTTP server library, the browser test's headless browser and its
-  # WebDriver, and the load tool of the web bench
-  libcpp-httplib-dev chromium chromium-driver wrk
+  # heatcharge-web: the HTTP server library (also the client of its tests and load
+  # bench), the browser test's headless browser and its WebDriver
+  libcpp-httplib-dev chromium chromium-driver
 )
 
 missing=()
