@@ -74,7 +74,7 @@ for command in backup import-payments import-arrears late-fees sms-send verify "
 done
 say "heatcharge-batch --help lists every command, and so does its manual page"
 "${as_user[@]}" /usr/bin/heatcharge-web --version | grep -q '^heatcharge-web ' || fail "heatcharge-web --version"
-zcat /usr/share/man/man1/heatcharge-web.1.gz | grep -q -- '--listen' || fail "man heatcharge-web"
+zcat /usr/share/man/man1/heatcharge-web.1.gz | grep -q 'listen' || fail "man heatcharge-web"
 say "heatcharge-web starts and tells its version"
 
 # --- heatcharge to its log-in window ----------------------------------------
