@@ -15,6 +15,7 @@ QString nextYear(const CompanyShape& shape) { return QString::number(shape.curre
 
 Session yearSession(const CompanyShape& shape) {
   Session s;
+  s.yonghuming = u"admin"_qs;  // holds every right
   s.dangqian_niandu = shape.currentYear;
   s.kaihufei = s.tinggongfei = s.zhanyongfei = u"是"_qs;
   s.jisuan_jingdu = u"角分"_qs;

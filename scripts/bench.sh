@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the bench driver, starts a private PostgreSQL server on a unix socket,
+# Builds the bench driver, starts a private PostgreSQL server on a unix socket
+# with PostgreSQL's durable defaults (a commit waits for the disk, as at a firm),
 # times every scenario for 10,000 and 100,000 customers on both engines, and
 # stops the server. Figures are ratios to each engine's own floor; they are
 # printed, never asserted.
@@ -16,7 +17,7 @@ cmake --build "$build" --target heatcharge-bench
 pgdir=$(mktemp -d /tmp/heatcharge-bench-pg.XXXXXX)
 stop_server() { scripts/pg_server.sh stop "$pgdir" || true; rm -rf "$pgdir"; }
 trap stop_server EXIT
-eval "$(scripts/pg_server.sh start "$pgdir")"
+eval "$(scripts/pg_server.sh start "$pgdir" --durable)"
 
 status=0
 header=()

@@ -23,11 +23,6 @@ std::unique_ptr<Database> openSqliteFile(const QString& file, bool readOnly = fa
   return Database::open(c);
 }
 
-// The program's writes wait for another workstation's lock at most
-// kLockWaitMs. Set after the start-up upgrade: a workstation that starts while
-// another upgrades waits for it as long as it takes (on the server).
-void boundLockWait(Database& main) { main.exec(main.dialect().lockWaitLimit(kLockWaitMs)); }
-
 // SQLite's primary result codes that say what is wrong with the file itself.
 enum SqliteCode { kPerm = 3, kReadOnly = 8, kCorrupt = 11, kCantOpen = 14, kAuth = 23, kNotADb = 26 };
 
@@ -149,6 +144,8 @@ void DataModule::openServer(Database& commands) {
   }
   try {
     createdMain_ = prepareMainDatabase(*main_, commands, initialAdminPassword(folder_.szIni()), onUpgradeWait_);
+    // Bounded after the start-up upgrade: a workstation that starts while
+    // another upgrades waits for it as long as it takes.
     boundLockWait(*main_);
   } catch (const DbError& e) {
     throw databaseError(u"数据库 %1 无法建立或升级。"_qs.arg(kf_.database) + engineSays(e));

@@ -66,7 +66,9 @@ YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, 
   const NewYearFees fees = NewYearFees::fromSession(session);
 
   const year_change::NeededRight right{session.yonghuming, kYearRightsColumn, kNewYearPosition};
-  YearChangeOutcome out = year_change::run(db, u"创建失败："_qs, right, [&]() -> QString {
+  // The kept rows are one year's: deleting the year joins them to the customers as a whole.
+  const QStringList moved{u"新年度前客户资料 (年度)"_qs};
+  YearChangeOutcome out = year_change::run(db, u"创建失败："_qs, right, moved, [&]() -> QString {
     // The database's current year, not the session's: another workstation may have moved it.
     if (const QString unsaved = unsavedYearRefusal(db, year_change::currentLabelInDatabase(db)); !unsaved.isEmpty())
       return unsaved;
@@ -91,15 +93,14 @@ YearChangeOutcome createChargeYear(Database& db, const NewYearRequest& request, 
       steps.next(u"生成"_qs + feeName);
       writeItems(db, year, feeName, fees);
     }
+    // PostgreSQL plans what comes next (the offsets, and after the commit the
+    // late fees and imports of the year) by what it knows of the items, which
+    // does not include the year just written: told how many items each year
+    // has, it matches the balances to the year's items in one pass instead of
+    // looking for a balance beside every item.
+    analyseTables(db, {u"欠费明细表 (交费年度)"_qs});
     steps.next(u"冲减预收款"_qs);
-    if (request.offsetPrepayments) {
-      // PostgreSQL plans the offsets by what it knows of the items, which does
-      // not include the year just written: told only how many items each year
-      // has, it matches the balances to the year's items in one pass instead of
-      // looking for a balance beside every item.
-      analyseTables(db, {u"欠费明细表 (交费年度)"_qs});
-      offsetPrepayments(db, year);
-    }
+    if (request.offsetPrepayments) offsetPrepayments(db, year);
     return {};
   });
   if (out.done()) {

@@ -27,7 +27,8 @@ YearChangeOutcome archiveCurrentYear(Database& db, const QString& label, Session
   if (const QString bad = yearLabelRefusal(label); !bad.isEmpty()) return {YearChangeOutcome::Kind::Refused, bad};
   const QVariantMap year{{u"年度"_qs, label}};
   const year_change::NeededRight right{session.yonghuming, kYearRightsColumn, kArchiveYearPosition};
-  YearChangeOutcome out = year_change::run(db, u"旧年度保存失败："_qs, right, [&]() -> QString {
+  const QStringList moved{u"历史客户资料 (年度)"_qs};
+  YearChangeOutcome out = year_change::run(db, u"旧年度保存失败："_qs, right, moved, [&]() -> QString {
     year_change::Steps steps(progress, 3);
     // A second save under one label would store every customer twice for that year.
     if (year_change::yearHasArchive(db, label)) return u"%1年度的数据已经保存过，不能重复保存"_qs.arg(label);

@@ -17,7 +17,11 @@ namespace hc::year_change {
 // order every writer of many customer rows takes them, so a payment at another
 // workstation comes wholly before or wholly after. A database failure rolls
 // everything back and is said after `failurePrefix`. The operator needs the
-// right (column, position) as 登陆 holds it inside that transaction.
+// right (column, position) as 登陆 holds it inside that transaction. After the
+// commit the planner learns `movedColumns` ("table (column, ...)"): the year
+// just written or removed. The rest of each table keeps its distribution (the
+// same households), so a full analyse, which would cost more than the change
+// itself, is left to autovacuum.
 struct NeededRight {
   QString operatorName;
   int column;
@@ -25,7 +29,8 @@ struct NeededRight {
 };
 
 template <class Work>
-YearChangeOutcome run(Database& db, const QString& failurePrefix, const NeededRight& right, Work&& work) {
+YearChangeOutcome run(Database& db, const QString& failurePrefix, const NeededRight& right,
+                      const QStringList& movedColumns, Work&& work) {
   using Kind = YearChangeOutcome::Kind;
   try {
     const QString refusal = writeUnderLock(db, LockKey::CustomerRows, [&]() -> QString {
@@ -34,8 +39,7 @@ YearChangeOutcome run(Database& db, const QString& failurePrefix, const NeededRi
       return work();
     });
     if (!refusal.isEmpty()) return {Kind::Refused, refusal};
-    // A year change rewrites whole years of the tables the next work plans over.
-    refreshStatistics(db, {u"客户资料"_qs, u"历史客户资料"_qs, u"欠费明细表"_qs});
+    refreshStatistics(db, {}, movedColumns);
     return {Kind::Done, {}};
   } catch (const DbError& e) {
     return {Kind::Failed, failurePrefix + e.message()};

@@ -22,7 +22,8 @@ YearChangeOutcome deleteChargeYear(Database& db, const QString& label, Session& 
   if (label.isEmpty() || label != session.dangqian_niandu) return {Kind::Refused, notCurrent};
 
   const year_change::NeededRight right{session.yonghuming, kYearRightsColumn, kDeleteYearPosition};
-  YearChangeOutcome out = year_change::run(db, u"删除失败："_qs, right, [&]() -> QString {
+  const QStringList moved{u"欠费明细表 (交费年度)"_qs};
+  YearChangeOutcome out = year_change::run(db, u"删除失败："_qs, right, moved, [&]() -> QString {
     // Checked again under the locks: another workstation may have moved the year or charged in it.
     if (year_change::currentLabelInDatabase(db) != label) return notCurrent;
     if (year_change::yearHasPayments(db, label)) return paidRefusal(label);

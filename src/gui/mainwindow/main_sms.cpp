@@ -2,6 +2,7 @@
 #include "engine/core/data_module.h"
 #include "engine/core/session.h"
 #include "engine/sms/sms_account.h"
+#include "engine/sms/sms_connection.h"
 #include "gui/mainwindow/main.h"
 #include "gui/sms/duanxin_fasong.h"
 #include "gui/sms/duanxin_zhanghu.h"
@@ -24,11 +25,7 @@ void TFmain::startSmsDispatch(bool remoteWorkstation) {
 
 void TFmain::switchSmsDispatchOn() {
   if (!smsDispatcher_) {
-    ConnectionSettings settings = dm_.main().settings();
-    // Its statements run on this thread: while another connection holds the
-    // database file it gives the tick up at once instead of freezing the window.
-    settings.busyTimeoutMs = 250;
-    if (!showErrors(this, [&] { smsDb_ = Database::open(settings); })) return;
+    if (!showErrors(this, [&] { smsDb_ = openSmsConnection(dm_.main().settings()); })) return;
     smsDispatcher_ = std::make_unique<SmsDispatcher>(*smsDb_, session(), 1s, 20s);
     auto* panel = findChild<QLabel*>(u"sb1Panel2"_qs);
     connect(smsDispatcher_.get(), &SmsDispatcher::problem, this,

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include "platform/db/conflict_retry.h"
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 
@@ -67,7 +68,12 @@ Query& Query::exec() {
     QString message = error.databaseText().trimmed();
     if (message.isEmpty()) message = error.text();
     db_.noteFailedStatement();
-    throw DbError(message, namedSql_, error.nativeErrorCode());
+    DbError e(message, namedSql_, error.nativeErrorCode());
+    // Every write that gave up waiting for another workstation's lock tells the
+    // clerk so in the same words, whatever it puts before them, and its
+    // transaction rolls back whole.
+    if (ranOutOfLockWait(e)) throw DbError(busyElsewhereMessage(), namedSql_, e.nativeCode());
+    throw e;
   }
   Database::countStatement();
   return *this;

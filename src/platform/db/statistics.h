@@ -17,9 +17,15 @@ class Database;
 // tables. SQLite: nothing; its statements are shaped to plan well without.
 void analyseTables(Database& db, const QStringList& tables);
 
-// After bulk work has committed: PostgreSQL analyses the tables the work
-// changed; SQLite runs PRAGMA optimize, which analyses the tables that changed
-// much and whose plans needed it. A failure is ignored: statistics only help.
-void refreshStatistics(Database& db, const QStringList& tables);
+// After bulk work has committed. PostgreSQL analyses in full those of
+// `tables` that were never analysed or changed much (autovacuum's rule: more
+// rows changed than 50 and a tenth of the table), and always `movedColumns`
+// (entries "table (column, ...)": values the work moved that the next plans
+// filter on, such as a year written whole), which costs a fraction of a full
+// analyse; autovacuum renews the rest in the background. SQLite runs PRAGMA
+// optimize, which analyses the tables that changed much and whose plans
+// needed it. Call it outside a transaction. A failure is ignored: statistics
+// only help.
+void refreshStatistics(Database& db, const QStringList& tables, const QStringList& movedColumns = {});
 
 }  // namespace hc
