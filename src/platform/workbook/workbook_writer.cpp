@@ -84,7 +84,7 @@ struct WorkbookWriter::State {
   void flush() {
     if (!sheetStarted) startSheet();
     pack(pending);
-    pending.clear();
+    pending.resize(0);  // keeps its room for the next rows
   }
 
   const QByteArray& lettersOf(int column) {
@@ -144,6 +144,7 @@ WorkbookWriter::WorkbookWriter(const QString& path, QList<WorkbookColumn> column
   d->zip = std::make_unique<ZipWriter>(d->file->path());
   if (!d->zip->isOpen()) d->fail(QStringLiteral("文件夹不存在或没有写入权限"));
   d->columns = std::move(columns);
+  d->pending.reserve(kFlushBytes + (kFlushBytes >> 2));
   // The sheet comes last, after the small parts, so its rows can be packed
   // as they come: memory stays flat however long the sheet.
   for (const xlsx_markup::Part& part : xlsx_markup::packageParts(fittedSheetName(sheetName)))

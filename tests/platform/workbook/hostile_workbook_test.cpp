@@ -102,6 +102,15 @@ TEST(HostileWorkbook, XlsxReadsStayBounded) {
          return readSheetCells(p, {{1, 0}, {2000, 16383}, {2000, 100}}) + u' ' + countRows(p, 3);
        },
        "2|1| 2000", false},
+      // A sheet far larger than the memory a read may take reads in the
+      // memory of the columns kept.
+      {"wide-register.xlsx",
+       [](const QString& p) {
+         const QByteArray cell = "<c t=\"inlineStr\"><is><t>" + QByteArray(100, 'x') + "</t></is></c>";
+         test::writeZipWithRepeatedPart(p, test::basicXlsxParts({}), kSheetPart, kSheetHead,
+                                        "<row>" + cell.repeated(40) + "</row>", 60000, kSheetTail);
+       },
+       [](const QString& p) { return countRows(p, 3); }, "59999", false},
       // ...until an import asks for every row as wide as the widest.
       {"far-columns-all.xlsx", [&](const QString& p) { test::writeZip(p, farColumns); },
        [](const QString& p) { return countRows(p, 0); }, "过大"},
