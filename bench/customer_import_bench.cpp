@@ -39,7 +39,7 @@ QVariantList importRow(int i) {
 
 Session importSession() {
   Session s;
-  s.yonghuming = u"bench"_qs;
+  s.yonghuming = u"admin"_qs;  // the administrator the schema installs: the import checks his stored rights
   s.dangqian_niandu = kYear;
   s.jisuan_jingdu = u"角分"_qs;
   s.kaihufei = u"是"_qs;

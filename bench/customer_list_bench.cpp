@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "company_generator.h"
 #include "engine/core/schema.h"
@@ -106,29 +107,43 @@ ScenarioResult summariseRegions(Database& db, const CompanyShape& shape, Stopwat
   return result;
 }
 
+// CPU seconds this process has used: on a busy machine the time of the
+// writer's own work, which the clock on the wall does not show.
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 ScenarioResult exportCustomers(Database& db, const CompanyShape& shape, Stopwatch& watch) {
   lastFailures().clear();
   generateCompany(db, shape);
   QTemporaryDir dir;
   QElapsedTimer part;
   qint64 searchNanoseconds = 0, rowsNanoseconds = 0;
+  double searchCpu = 0, writeCpu = 0;
   const QString path = dir.filePath(u"客户资料.xlsx"_qs);
   qint64 rows = 0;
   watch.time([&] {
     part.start();
+    const double start = processCpuSeconds();
     const ResultTable all = searchCurrentCustomers(db, {}, kHeadquarters);
     searchNanoseconds = part.nsecsElapsed();
+    searchCpu = processCpuSeconds() - start;
     rows = all.rowCount();
-    // The last progress call comes after the last row, before the file is packed.
+    // Rows are packed as they are written; the last progress call comes
+    // after the last row, before the end of the file is packed and synced.
     writeCustomerListWorkbook(path, all, CustomerListExport::Current, [&](qint64 written, qint64 total) {
       if (written == total) rowsNanoseconds = part.nsecsElapsed();
       return true;
     });
+    writeCpu = processCpuSeconds() - start - searchCpu;
   });
   const auto secondsText = [](qint64 nanoseconds) { return QString::number(double(nanoseconds) / 1e9, 'f', 3); };
-  lastSummary() = u"search %1 s, rows %2 s, packing %3 s"_qs.arg(secondsText(searchNanoseconds),
-                                                                 secondsText(rowsNanoseconds - searchNanoseconds),
-                                                                 secondsText(part.nsecsElapsed() - rowsNanoseconds));
+  lastSummary() = u"search %1 s, rows %2 s, packing %3 s; cpu of this process: search %4 s, writing %5 s"_qs
+                      .arg(secondsText(searchNanoseconds), secondsText(rowsNanoseconds - searchNanoseconds),
+                           secondsText(part.nsecsElapsed() - rowsNanoseconds), QString::number(searchCpu, 'f', 3),
+                           QString::number(writeCpu, 'f', 3));
   expectEqual(rows, db.scalar(u"select count(*) from 客户资料"_qs).toLongLong(), u"rows exported"_qs);
   if (QFileInfo(path).size() <= 0) lastFailures().append(u"no workbook written"_qs);
   ScenarioResult result;

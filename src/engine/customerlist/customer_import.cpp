@@ -118,7 +118,7 @@ CustomerImportOutcome importCurrentYearCustomers(Database& db, const QString& pa
     return importRefused(u"您没有导入客户资料的权限"_qs);
   WorkbookRows<CurrentYearRow> read;
   try {
-    read = readCurrentYearRows(WorkbookReader::readSheet(path), options, session.jisuan_jingdu);
+    read = readCurrentYearRows(WorkbookReader::readSheet(path, kCurrentYearColumns), options, session.jisuan_jingdu);
   } catch (const WorkbookError& e) {
     return importFailed(e.message());
   }

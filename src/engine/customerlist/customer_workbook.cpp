@@ -112,7 +112,7 @@ WorkbookRows<CurrentYearRow> readCurrentYearRows(const SheetText& sheet, const A
   FeeSettings rule;
   rule.jisuan_jingdu = jisuan_jingdu;
   for (int r = 1; r < sheet.rowCount(); ++r) {
-    const QStringList c = sheet.row(r, Z + 1);
+    const QStringList c = sheet.row(r, kCurrentYearColumns);
     CurrentYearRow row;
     row.sheetRow = r + 1;
     row.address = composeAddress(c, options);
@@ -152,7 +152,7 @@ WorkbookRows<HistoryRow> readHistoryRows(const SheetText& sheet) {
   WorkbookRows<HistoryRow> out;
   QSet<QString> seen;  // address and year
   for (int r = 1; r < sheet.rowCount(); ++r) {
-    const QStringList c = sheet.row(r, V + 1);
+    const QStringList c = sheet.row(r, kHistoryColumns);
     if (c[D].isEmpty()) break;
     HistoryRow row;
     row.sheetRow = r + 1;

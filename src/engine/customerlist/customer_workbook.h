@@ -10,6 +10,10 @@ namespace hc {
 
 class SheetText;
 
+// The columns each workbook is read by: A–Z and A–V.
+constexpr int kCurrentYearColumns = 26;
+constexpr int kHistoryColumns = 22;
+
 // The option boxes of the current-year import on the customer list.
 struct AddressOptions {
   bool districtBuildingRoom = false;           // CheckBox2: M + N + Q

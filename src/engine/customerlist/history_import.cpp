@@ -66,7 +66,7 @@ CustomerImportOutcome importHistoryCustomers(Database& db, const QString& path, 
     return importRefused(u"您没有导入历史客户资料的权限"_qs);
   WorkbookRows<HistoryRow> read;
   try {
-    read = readHistoryRows(WorkbookReader::readSheet(path));
+    read = readHistoryRows(WorkbookReader::readSheet(path, kHistoryColumns));
   } catch (const WorkbookError& e) {
     return importFailed(e.message());
   }

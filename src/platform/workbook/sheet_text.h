@@ -8,10 +8,16 @@ namespace hc {
 
 // The cells of one worksheet as trimmed text, 0-based: row 0 is sheet row 1.
 // Only written cells are stored, so a cell far to the right costs no more
-// than one in column A.
+// than one in column A. A sheet may keep only its first columns: cells to
+// their right are dropped as they are set, so a reader's memory follows the
+// columns its caller uses rather than the size of the sheet.
 class SheetText {
  public:
-  explicit SheetText(QString sourcePath = {}) : sourcePath_(std::move(sourcePath)) {}
+  // keptColumns 0 keeps every column.
+  explicit SheetText(QString sourcePath = {}, int keptColumns = 0)
+      : sourcePath_(std::move(sourcePath)), keptColumns_(keptColumns) {}
+
+  bool keeps(int column) const { return keptColumns_ <= 0 || column < keptColumns_; }
 
   // One past the last row that was written to.
   int rowCount() const { return int(rows_.size()); }
@@ -24,24 +30,37 @@ class SheetText {
   QStringList row(int row, int width = -1) const;
   qsizetype cellCount() const { return cellCount_; }
 
-  // Stores text at a row and column; empty text removes the cell.
+  // Stores text at a row and column; empty text removes the cell. A column
+  // that is not kept is ignored.
   void set(int row, int column, const QString& text);
 
   // The file the cells were read from, for messages.
   const QString& sourcePath() const { return sourcePath_; }
 
  private:
-  struct Cell {
-    int column;
-    QString text;
+  // A row holds its cells' texts one after another in one string, and for
+  // each cell its column and where its text ends: a few bytes a cell beside
+  // the text itself, where a string per cell would cost several times that.
+  struct Span {
+    qint32 column;
+    quint32 end;
   };
-  using Row = QList<Cell>;  // sorted by column
+  struct Row {
+    QString text;
+    QList<Span> spans;  // sorted by column
+  };
 
-  const Cell* find(int row, int column) const;
+  static qsizetype beginOf(const Row& row, qsizetype span);
+  static QString textOf(const Row& row, qsizetype span);
+  // The span of the column, or where it would go.
+  static qsizetype spanAtOrAfter(const Row& row, int column);
+  void startWriting(int row);
 
   QList<Row> rows_;
   qsizetype cellCount_ = 0;
   QString sourcePath_;
+  int keptColumns_ = 0;
+  int lastRow_ = -1;  // the row written to last
 };
 
 }  // namespace hc

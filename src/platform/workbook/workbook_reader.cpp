@@ -30,10 +30,11 @@ Format detectFormat(const QString& path) {
 
 }  // namespace
 
-SheetText WorkbookReader::readSheet(const QString& path) {
+SheetText WorkbookReader::readSheet(const QString& path, int keptColumns) {
   const Format format = detectFormat(path);
   try {
-    return format == Format::Xlsx ? readXlsxActiveSheet(path) : readXlsActiveSheet(path);
+    return format == Format::Xlsx ? readXlsxActiveSheet(path, keptColumns)
+                                  : readXlsActiveSheet(path, keptColumns);
   } catch (const std::bad_alloc&) {
     throw workbook_errors::tooLarge(path, QStringLiteral("内存不足"));
   }
@@ -41,7 +42,8 @@ SheetText WorkbookReader::readSheet(const QString& path) {
 
 QList<QStringList> WorkbookReader::readRows(const QString& path, int keyColumn, int columnCount) {
   if (keyColumn < 0) throw std::invalid_argument("key column below 0");
-  return importRows(readSheet(path), keyColumn, columnCount);
+  const int kept = columnCount > 0 ? qMax(columnCount, keyColumn + 1) : 0;
+  return importRows(readSheet(path, kept), keyColumn, columnCount);
 }
 
 QList<QStringList> WorkbookReader::readRows(const QString& path, QStringView keyColumn,
@@ -63,7 +65,8 @@ QList<QStringList> WorkbookReader::importRows(const SheetText& sheet, int keyCol
   }
   // Every cell handed over costs memory, empty or not: one far column on
   // each row would otherwise widen every row to it.
-  if (qint64(end - 1) * width > workbook_limits::kMaxImportCells)
+  if (width > workbook_limits::kMaxImportColumns ||
+      qint64(end - 1) * width > workbook_limits::kMaxImportCells)
     throw workbook_errors::tooLarge(
         sheet.sourcePath(),
         QStringLiteral("%1行×%2列超过了导入的上限").arg(end - 1).arg(width));

@@ -22,13 +22,16 @@ namespace hc {
 // workbook_limits.h (a file that would take more memory than a real one).
 class WorkbookReader {
  public:
-  // All cells of the active sheet, headings included.
-  static SheetText readSheet(const QString& path);
+  // The cells of the active sheet, headings included: of its first
+  // `keptColumns` columns, or of all when that is 0. The cells to the right
+  // are passed over as they are read, so memory follows the columns kept.
+  static SheetText readSheet(const QString& path, int keptColumns = 0);
 
   // The import convention: row 1 holds headings and is skipped; rows are read
   // from row 2 until the first one whose key column (0-based) is empty. Each
   // row has `columnCount` cells, or when that is 0, as many as the widest row
-  // read (at least up to the key column).
+  // read (at least up to the key column). Only the columns handed over are
+  // kept while reading.
   static QList<QStringList> readRows(const QString& path, int keyColumn, int columnCount = 0);
   // The same with the key column given by its letters ("I"); throws
   // std::invalid_argument for text that names no column.
@@ -36,7 +39,7 @@ class WorkbookReader {
                                      int columnCount = 0);
 
   // The convention applied to cells already read. Refused as too large when
-  // the rows would hold more cells than workbook_limits::kMaxImportCells.
+  // a row would be wider than workbook_limits::kMaxImportColumns.
   static QList<QStringList> importRows(const SheetText& sheet, int keyColumn, int columnCount = 0);
 };
 

@@ -21,9 +21,10 @@ struct WorkbookColumn {
 // renamed into place, so a failed export leaves no half file and an older
 // file there stays whole. The file is readable by its user only, and a target
 // that the program lives on or that is not a regular file is refused (see
-// refusedWriteTarget()) before anything is written. Each row goes to disk as
-// it is added, so memory stays flat however long the sheet; there is no going
-// back to an earlier row.
+// refusedWriteTarget()) before anything is written. Rows are packed into the
+// file as they are added (text as inline strings, deflated at a fast level),
+// so memory stays flat however long the sheet; there is no going back to an
+// earlier row.
 class WorkbookWriter {
  public:
   enum class Headings { InRow1, None };
@@ -35,6 +36,8 @@ class WorkbookWriter {
   WorkbookWriter(const WorkbookWriter&) = delete;
   WorkbookWriter& operator=(const WorkbookWriter&) = delete;
 
+  // Widths belong to the head of the sheet: set them before the rows, as
+  // the packing of the first rows fixes them (std::logic_error after that).
   void setColumnWidth(int column, double width);
 
   // One row; values beyond the columns are written as text. Throws

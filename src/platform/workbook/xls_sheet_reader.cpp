@@ -88,7 +88,7 @@ void readCells(const QString& path, const void* handle, SheetText& text) {
   if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
     throw workbook_errors::damaged(path, QStringLiteral("无法读取工作表大小"));
   for (unsigned int row = 0; row < rows; ++row) {
-    for (unsigned short column = 0; column < columns; ++column) {
+    for (unsigned short column = 0; column < columns && text.keeps(column); ++column) {
       FreeXL_CellValue value{};
       if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
         throw workbook_errors::damaged(path, QStringLiteral("无法读取单元格"));
@@ -117,7 +117,7 @@ void overlayFormulaResults(const BiffWorkbook& workbook, const QString& sheetNam
 
 }  // namespace
 
-SheetText readXlsActiveSheet(const QString& path) {
+SheetText readXlsActiveSheet(const QString& path, int keptColumns) {
   const QByteArray stream = checkedWorkbookStream(path);
   const FreexlHandle handle(path);
   switch (handle.status()) {
@@ -152,7 +152,7 @@ SheetText readXlsActiveSheet(const QString& path) {
   if (freexl_select_active_worksheet(handle.get(), sheet) != FREEXL_OK)
     throw workbook_errors::damaged(path, QStringLiteral("无法打开工作表"));
 
-  SheetText text(path);
+  SheetText text(path, keptColumns);
   readCells(path, handle.get(), text);
   if (workbook) overlayFormulaResults(*workbook, worksheetName(handle.get(), sheet), text);
   return text;

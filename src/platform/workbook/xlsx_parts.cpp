@@ -1,9 +1,9 @@
 #include "platform/workbook/xlsx_parts.h"
 
 #include <QHash>
+#include <algorithm>
 #include <charconv>
 
-#include "platform/workbook/workbook_limits.h"
 #include "platform/workbook/xlsx_package.h"
 
 namespace hc {
@@ -27,7 +27,7 @@ QString utf8Text(std::string_view text) {
 // <sst><si>...</si>...</sst>
 class SharedStringsHandler : public XmlStreamParser::Handler {
  public:
-  explicit SharedStringsHandler(XlsxPackage& package) : package_(package) {}
+  explicit SharedStringsHandler(const std::vector<quint32>& wanted) : wanted_(wanted) {}
 
   void startElement(std::string_view name, const XmlStreamParser::Attributes&) override {
     ++depth_;
@@ -36,29 +36,35 @@ class SharedStringsHandler : public XmlStreamParser::Handler {
     } else if (depth_ == 2 && name == "si") {
       inItem_ = true;
       item_.clear();
+      kept_ = next_ < wanted_.size() && wanted_[next_] == index_;
     }
   }
   void endElement(std::string_view) override {
     if (inItem_ && depth_ == 2) {
       inItem_ = false;
-      if (strings_.size() >= workbook_limits::kMaxSheetCells)
-        package_.failTooLarge(QStringLiteral("共享字符串超过%1个").arg(strings_.size()));
-      strings_.append(item_.utf8());
+      if (kept_) {
+        strings_.append(index_, item_.utf8());
+        ++next_;
+      }
+      ++index_;
     } else if (inItem_) {
       item_.endElement();
     }
     --depth_;
   }
   void characters(std::string_view text) override {
-    if (inItem_) item_.characters(text);
+    if (inItem_ && kept_) item_.characters(text);
   }
 
   XlsxSharedStrings strings_;
 
  private:
-  XlsxPackage& package_;
+  const std::vector<quint32>& wanted_;
+  size_t next_ = 0;     // the next wanted index not yet met
+  qint64 index_ = 0;    // of the item being read
   int depth_ = 0;
   bool inItem_ = false;
+  bool kept_ = false;
   StringItemText item_;
 };
 
@@ -134,18 +140,28 @@ QString decodeXlsxEscapes(const QString& text) {
   return decoded;
 }
 
-QString XlsxSharedStrings::text(qsizetype index) const {
-  const quint32 begin = index > 0 ? ends_[index - 1] : 0;
-  return decodeXlsxEscapes(QString::fromUtf8(bytes_.constData() + begin, ends_[index] - begin));
+qsizetype XlsxSharedStrings::position(quint32 index) const {
+  const auto at = std::lower_bound(indexes_.begin(), indexes_.end(), index);
+  return at != indexes_.end() && *at == index ? at - indexes_.begin() : -1;
 }
 
-void XlsxSharedStrings::append(std::string_view utf8) {
+bool XlsxSharedStrings::has(quint32 index) const { return position(index) >= 0; }
+
+QString XlsxSharedStrings::text(quint32 index) const {
+  const qsizetype at = position(index);
+  const qsizetype begin = at > 0 ? ends_[size_t(at) - 1] : 0;
+  return decodeXlsxEscapes(QString::fromUtf8(bytes_.constData() + begin, ends_[size_t(at)] - begin));
+}
+
+void XlsxSharedStrings::append(quint32 index, std::string_view utf8) {
   bytes_.append(utf8.data(), qsizetype(utf8.size()));
-  ends_.append(quint32(bytes_.size()));
+  indexes_.push_back(index);
+  ends_.push_back(bytes_.size());
 }
 
-XlsxSharedStrings readXlsxSharedStrings(XlsxPackage& package, const QString& part) {
-  SharedStringsHandler handler(package);
+XlsxSharedStrings readXlsxSharedStrings(XlsxPackage& package, const QString& part,
+                                        const std::vector<quint32>& wanted) {
+  SharedStringsHandler handler(wanted);
   package.parse(part, false, handler);
   return std::move(handler.strings_);
 }

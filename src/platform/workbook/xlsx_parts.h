@@ -39,22 +39,28 @@ class StringItemText {
 // return, "_x005F_" for the underscore itself).
 QString decodeXlsxEscapes(const QString& text);
 
-// The items of sharedStrings.xml, kept as one block of UTF-8 so a large
-// table costs little more than its text.
+// The items of sharedStrings.xml that a sheet uses, kept as one block of
+// UTF-8 so a large table costs little more than the text kept.
 class XlsxSharedStrings {
  public:
-  qsizetype size() const { return ends_.size(); }
-  // The item's text with escapes decoded; index must lie within size().
-  QString text(qsizetype index) const;
-  void append(std::string_view utf8);
+  // Whether the item was read and kept.
+  bool has(quint32 index) const;
+  // The item's text with escapes decoded; has(index) must hold.
+  QString text(quint32 index) const;
+  void append(quint32 index, std::string_view utf8);
 
  private:
+  qsizetype position(quint32 index) const;
+
   QByteArray bytes_;
-  QList<quint32> ends_;  // where each item ends in bytes_
+  std::vector<quint32> indexes_;  // ascending
+  std::vector<qsizetype> ends_;   // where each kept item ends in bytes_
 };
 
-// Every item of the shared strings part, by index.
-XlsxSharedStrings readXlsxSharedStrings(XlsxPackage& package, const QString& part);
+// The items of the shared strings part whose indexes are `wanted`
+// (ascending); the others are passed over as they stream by.
+XlsxSharedStrings readXlsxSharedStrings(XlsxPackage& package, const QString& part,
+                                        const std::vector<quint32>& wanted);
 
 // For each cell format (cellXfs, by the cells' s index) how its numbers show.
 QList<NumberFormatKind> readXlsxCellFormatKinds(XlsxPackage& package, const QString& part);

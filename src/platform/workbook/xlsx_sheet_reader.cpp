@@ -1,8 +1,10 @@
 #include "platform/workbook/xlsx_sheet_reader.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,19 +82,57 @@ QString isoCellText(const QString& text) {
   return text;
 }
 
+// A kept cell that holds a shared string, filled in once the strings it
+// needs are read.
+struct SharedCell {
+  quint32 index;
+  int row;
+  int column;
+};
+
 // Reads <worksheet><sheetData><row><c> as the part streams by; only the
-// cells with text are kept.
+// cells with text in the kept columns are kept. Shared strings are noted by
+// their index: the table is read after the sheet, keeping only the strings
+// a kept cell uses.
 class SheetCellReader : public XmlStreamParser::Handler {
  public:
-  SheetCellReader(XlsxPackage& package, const QString& path, XlsxSharedStrings sharedStrings,
+  SheetCellReader(XlsxPackage& package, const QString& path, int keptColumns,
                   QList<NumberFormatKind> formatKinds, bool date1904)
       : package_(package),
-        text_(path),
-        sharedStrings_(std::move(sharedStrings)),
+        text_(path, keptColumns),
         formatKinds_(std::move(formatKinds)),
         date1904_(date1904) {}
 
-  SheetText take() { return std::move(text_); }
+  // The indexes of the shared strings the kept cells use, ascending.
+  std::vector<quint32> sharedStringsUsed() const {
+    std::vector<quint32> used;
+    used.reserve(sharedCells_.size());
+    for (const SharedCell& cell : sharedCells_) used.push_back(cell.index);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    return used;
+  }
+
+  // The sheet with its shared-string cells filled in; `used` as given by
+  // sharedStringsUsed(). Each string is decoded once, and the cells are
+  // filled row by row.
+  SheetText take(const XlsxSharedStrings& sharedStrings, const std::vector<quint32>& used) {
+    std::vector<QString> texts(used.size());
+    for (size_t i = 0; i < used.size(); ++i) {
+      if (!sharedStrings.has(used[i]))
+        package_.fail(QStringLiteral("共享字符串编号%1不存在").arg(used[i]));
+      texts[i] = trimCellText(sharedStrings.text(used[i]));
+    }
+    std::sort(sharedCells_.begin(), sharedCells_.end(), [](const SharedCell& a, const SharedCell& b) {
+      return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    for (const SharedCell& cell : sharedCells_) {
+      const QString& text = texts[size_t(std::lower_bound(used.begin(), used.end(), cell.index) - used.begin())];
+      if (!text.isEmpty()) text_.set(cell.row, cell.column, text);
+    }
+    sharedCells_ = {};
+    return std::move(text_);
+  }
 
   void startElement(std::string_view name, const XmlStreamParser::Attributes& attributes) override {
     const Node parent = open_.empty() ? Node::Document : open_.back();
@@ -127,6 +167,8 @@ class SheetCellReader : public XmlStreamParser::Handler {
     if (node == Node::Row) startRow(attributes);
     if (node == Node::Cell) startCell(attributes);
     if (node == Node::Value) valueSeen_ = true;
+    // The text of a cell that is not kept is not gathered.
+    if ((node == Node::Value || node == Node::InlineString) && !cellKept_) open_.back() = Node::Other;
   }
 
   void endElement(std::string_view) override {
@@ -150,6 +192,9 @@ class SheetCellReader : public XmlStreamParser::Handler {
   enum class CellType : char { Number, Shared, Inline, Boolean, Iso, Plain };
 
   void startRow(const XmlStreamParser::Attributes& attributes) {
+    // A sheet has no more rows; a file that repeats them only costs time.
+    if (++rowElements_ > kXlsxRows)
+      package_.failTooLarge(QStringLiteral("工作表超过%1行").arg(kXlsxRows));
     int given = 0;
     const std::string_view r = attributes.value("r");
     std::from_chars(r.data(), r.data() + r.size(), given);
@@ -163,6 +208,7 @@ class SheetCellReader : public XmlStreamParser::Handler {
     cellRow_ = position.row >= 0 ? position.row : row_;
     if (cellRow_ < 0 || cellRow_ >= kXlsxRows || column_ >= kXlsxColumns)
       package_.fail(QStringLiteral("单元格位置超出范围"));
+    cellKept_ = text_.keeps(column_);
 
     const std::string_view type = attributes.value("t");
     type_ = type == "s"           ? CellType::Shared
@@ -180,18 +226,21 @@ class SheetCellReader : public XmlStreamParser::Handler {
   }
 
   void endCell() {
-    const QString value = trimCellText(cellText());
-    if (value.isEmpty()) return;
-    text_.set(cellRow_, column_, value);
-    if (text_.cellCount() > workbook_limits::kMaxSheetCells)
+    if (!cellKept_) return;
+    if (type_ == CellType::Shared) {
+      sharedCells_.push_back({sharedStringIndex(), cellRow_, column_});
+    } else {
+      const QString value = trimCellText(cellText());
+      if (value.isEmpty()) return;
+      text_.set(cellRow_, column_, value);
+    }
+    if (text_.cellCount() + qint64(sharedCells_.size()) > workbook_limits::kMaxSheetCells)
       package_.failTooLarge(
           QStringLiteral("工作表的单元格超过%1个").arg(workbook_limits::kMaxSheetCells));
   }
 
   QString cellText() {
     switch (type_) {
-      case CellType::Shared:
-        return sharedString();
       case CellType::Inline:
         return inlineString_.text();
       case CellType::Boolean:
@@ -202,16 +251,17 @@ class SheetCellReader : public XmlStreamParser::Handler {
       case CellType::Plain:
         return utf8Text(value_);
       case CellType::Number:
+      case CellType::Shared:
         break;
     }
     return numberText();
   }
 
-  QString sharedString() {
+  quint32 sharedStringIndex() {
     const qint64 index = parseIndex(value_);
-    if (index < 0 || index >= sharedStrings_.size())
+    if (index < 0 || index > std::numeric_limits<quint32>::max())
       package_.fail(QStringLiteral("共享字符串编号%1不存在").arg(utf8Text(value_)));
-    return sharedStrings_.text(index);
+    return quint32(index);
   }
 
   QString numberText() {
@@ -227,12 +277,14 @@ class SheetCellReader : public XmlStreamParser::Handler {
 
   XlsxPackage& package_;
   SheetText text_;
-  XlsxSharedStrings sharedStrings_;
+  std::vector<SharedCell> sharedCells_;
   QList<NumberFormatKind> formatKinds_;
   bool date1904_;
 
   std::vector<Node> open_;
   bool sheetDataSeen_ = false;
+  qint64 rowElements_ = 0;
+  bool cellKept_ = true;
   int row_ = -1;
   int column_ = -1;
   int cellRow_ = -1;
@@ -280,7 +332,7 @@ QString relatedPart(const QHash<QString, XlsxPackage::Relationship>& relations, 
 
 }  // namespace
 
-SheetText readXlsxActiveSheet(const QString& path) {
+SheetText readXlsxActiveSheet(const QString& path, int keptColumns) {
   XlsxPackage package(path);
   const QString workbookPart = package.workbookPart();
   const auto workbookXml = package.xml(workbookPart, true);
@@ -291,17 +343,17 @@ SheetText readXlsxActiveSheet(const QString& path) {
   const QString sheetPart = activeWorksheetPart(package, workbook, relations);
   const bool date1904 = isTrue(childNamed(workbook, "workbookPr").attribute("date1904"));
 
-  XlsxSharedStrings sharedStrings;
-  if (const QString part = relatedPart(relations, "sharedStrings"); !part.isEmpty())
-    sharedStrings = readXlsxSharedStrings(package, part);
   QList<NumberFormatKind> formatKinds;
   if (const QString part = relatedPart(relations, "styles"); !part.isEmpty())
     formatKinds = readXlsxCellFormatKinds(package, part);
 
-  SheetCellReader reader(package, path, std::move(sharedStrings), std::move(formatKinds),
-                         date1904);
+  SheetCellReader reader(package, path, keptColumns, std::move(formatKinds), date1904);
   package.parse(sheetPart, true, reader);
-  return reader.take();
+  XlsxSharedStrings sharedStrings;
+  const std::vector<quint32> used = reader.sharedStringsUsed();
+  if (const QString part = relatedPart(relations, "sharedStrings"); !part.isEmpty() && !used.empty())
+    sharedStrings = readXlsxSharedStrings(package, part, used);
+  return reader.take(sharedStrings, used);
 }
 
 }  // namespace hc

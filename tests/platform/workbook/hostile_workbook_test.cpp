@@ -85,6 +85,9 @@ const QString kStringsPart = QStringLiteral("xl/sharedStrings.xml");
 // Far more than the bound on a part, in a file of a few hundred kilobytes.
 constexpr qint64 kBombRows = qint64(80) << 20 >> 4;  // 80 MB of 16-byte rows
 
+// 256-byte items, far more of them than the memory a read may take.
+constexpr qint64 kUnusedStrings = qint64(512) << 20 >> 8;
+
 void writeSheetBomb(const QString& path) {
   test::writeZipWithRepeatedPart(path, test::basicXlsxParts({}), kSheetPart, kSheetHead,
                                  "<row r=\"1\"/>   ", kBombRows, kSheetTail);
@@ -99,9 +102,19 @@ TEST(HostileWorkbook, XlsxReadsStayBounded) {
          return readSheetCells(p, {{1, 0}, {2000, 16383}, {2000, 100}}) + u' ' + countRows(p, 3);
        },
        "2|1| 2000", false},
+      // A sheet far larger than the memory a read may take reads in the
+      // memory of the columns kept.
+      {"wide-register.xlsx",
+       [](const QString& p) {
+         const QByteArray cell = "<c t=\"inlineStr\"><is><t>" + QByteArray(100, 'x') + "</t></is></c>";
+         test::writeZipWithRepeatedPart(p, test::basicXlsxParts({}), kSheetPart, kSheetHead,
+                                        "<row>" + cell.repeated(40) + "</row>", 60000, kSheetTail);
+       },
+       [](const QString& p) { return countRows(p, 3); }, "59999", false},
       // ...until an import asks for every row as wide as the widest.
       {"far-columns-all.xlsx", [&](const QString& p) { test::writeZip(p, farColumns); },
        [](const QString& p) { return countRows(p, 0); }, "过大"},
+      // A sheet holds no more rows than its last one: repeated rows are refused.
       {"sheet-bomb.xlsx", writeSheetBomb, [](const QString& p) { return countRows(p, 0); },
        "过大"},
       // The inflated bytes are counted: a header that claims little is caught.
@@ -111,14 +124,16 @@ TEST(HostileWorkbook, XlsxReadsStayBounded) {
          test::claimUncompressedSize(p, kSheetPart, 1 << 20);
        },
        [](const QString& p) { return countRows(p, 0); }, "已损坏"},
-      {"strings-bomb.xlsx",
+      // Shared strings that no cell uses are passed over, not kept: half a
+      // gigabyte of them reads in the memory of the one that is used.
+      {"unused-strings.xlsx",
        [](const QString& p) {
          test::writeZipWithRepeatedPart(
              p, test::basicXlsxParts("<row><c t=\"s\"><v>0</v></c></row>"), kStringsPart,
-             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">",
-             "<si><t>a</t></si>", kBombRows, "</sst>");
+             "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>首</t></si>",
+             "<si><t>" + QByteArray(240, 'a') + "</t></si>", kUnusedStrings, "</sst>");
        },
-       [](const QString& p) { return countRows(p, 0); }, "过大"},
+       [](const QString& p) { return readSheetCells(p, {{0, 0}}); }, "首", false},
       // Within the bound on a part, more cells than any real sheet holds.
       {"cell-flood.xlsx",
        [](const QString& p) {

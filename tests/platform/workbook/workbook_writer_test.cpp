@@ -112,6 +112,23 @@ TEST_F(WorkbookWriterTest, WithoutHeadingsTheRowsStartInRowOneAndWidthsAreKept) 
   EXPECT_STREQ(workbook->select_node("//sheet").node().attribute("name").value(), "abc");
 }
 
+TEST_F(WorkbookWriterTest, TextThatXmlCannotHoldReadsBackAsWritten) {
+  const QString path = pathOf("escapes.xlsx");
+  const QStringList texts = {
+      QStringLiteral("a&b<c>\"d\"'e'"),
+      QStringLiteral("_x0041_ and _x00e9_ stay as typed"),
+      QStringLiteral("行一\r\n行二\t列"),
+      QStringLiteral("bell\x07 and \x01 inside"),
+      QStringLiteral("左 \U0001F600 右"),
+  };
+  QList<QVariantList> rows;
+  for (const QString& text : texts) rows.append({text});
+  WorkbookWriter::write(path, {{QStringLiteral("文本")}}, rows);
+
+  const SheetText sheet = WorkbookReader::readSheet(path);
+  for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(sheet.cell(i + 1, 0), texts[i]) << i;
+}
+
 TEST_F(WorkbookWriterTest, AFailedWriteLeavesNoFileAndNamesTheTarget) {
   const QString missingFolder = pathOf("没有/导出.xlsx");
   // Said once, in Chinese, by the caller: nothing of the library's own on stderr.

@@ -102,6 +102,21 @@ TEST_F(XlsxReaderTest, AnActiveChartSheetGivesWayToTheFirstWorksheet) {
   EXPECT_EQ(test::gridText(WorkbookReader::readSheet(write(parts))), "42\n");
 }
 
+TEST_F(XlsxReaderTest, KeptColumnsLeaveTheCellsToTheirRightUnread) {
+  // C1 names a shared string that does not exist: only a read that keeps C sees it.
+  const XlsxParts parts = test::basicXlsxParts(
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c>"
+      "<c r=\"B1\" t=\"inlineStr\"><is><t>内联</t></is></c><c r=\"C1\" t=\"s\"><v>9</v></c></row>"
+      "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"D2\"><v>4</v></c>"
+      "<c r=\"B2\" t=\"s\"><v>0</v></c></row>");
+  const QString path = write(parts);
+
+  const SheetText kept = WorkbookReader::readSheet(path, 2);
+  EXPECT_EQ(test::gridText(kept), "幸福小区 1号楼|内联\n共享|共享\n");
+  EXPECT_EQ(kept.cellCount(), 4);
+  EXPECT_THROW(WorkbookReader::readSheet(path), WorkbookError);
+}
+
 TEST_F(XlsxReaderTest, DamagedPackagesGiveAnErrorNamingTheFile) {
   const XlsxParts good =
       test::basicXlsxParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
