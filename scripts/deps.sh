@@ -11,7 +11,7 @@ packages=(
   # Qt's own Chinese texts for the standard dialogs (file dialog, calendar, context menus)
   qt6-translations-l10n
   # libraries
-  libsodium-dev libsimpleini-dev libicu-dev libxlsxwriter-dev libfreexl-dev
+  libsodium-dev libsimpleini-dev libicu-dev libfreexl-dev
   libpugixml-dev libexpat1-dev libminizip-dev zlib1g-dev sqlite3
   # SQLite's online backup of the open standalone database
   libsqlite3-dev
