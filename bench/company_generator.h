@@ -24,4 +24,18 @@ QStringList generatedTables();
 // The fee name of the generated items and payments.
 QString heatingFeeName();
 
+// While one lives, generateCompany leaves the company already in the database
+// as it is, and the payment season is generated only the first time it is
+// asked for: a set of scenarios runs one after another on one company.
+class KeepGeneratedCompany {
+ public:
+  KeepGeneratedCompany();
+  ~KeepGeneratedCompany();
+  KeepGeneratedCompany(const KeepGeneratedCompany&) = delete;
+  KeepGeneratedCompany& operator=(const KeepGeneratedCompany&) = delete;
+};
+bool keepingGeneratedCompany();
+// Whether a season was generated while the company is kept; marks it when `generated`.
+bool keptSeason(bool generated = false);
+
 }  // namespace hc::bench
