@@ -376,23 +376,15 @@ FROM (SELECT 联系地址, 客户姓名, 联系电话, 手机号码, 客户地�
 QString heatingFeeName() { return QStringLiteral("供暖年费"); }
 
 namespace {
-struct Kept {
-  bool company = false;
-  bool season = false;
-};
-Kept& kept() {
-  static Kept k;
-  return k;
+bool& kept() {
+  static bool company = false;
+  return company;
 }
 }  // namespace
 
-KeepGeneratedCompany::KeepGeneratedCompany() { kept().company = true; }
-KeepGeneratedCompany::~KeepGeneratedCompany() { kept() = {}; }
-bool keepingGeneratedCompany() { return kept().company; }
-bool keptSeason(bool generated) {
-  if (generated && kept().company) kept().season = true;
-  return kept().season;
-}
+KeepGeneratedCompany::KeepGeneratedCompany() { kept() = true; }
+KeepGeneratedCompany::~KeepGeneratedCompany() { kept() = false; }
+bool keepingGeneratedCompany() { return kept(); }
 
 QStringList generatedTables() {
   return {u"区域"_qs,     u"小区信息"_qs, u"大楼信息"_qs,     u"单元信息"_qs,   u"客户类型"_qs,

@@ -24,9 +24,10 @@ QStringList generatedTables();
 // The fee name of the generated items and payments.
 QString heatingFeeName();
 
-// While one lives, generateCompany leaves the company already in the database
-// as it is, and the payment season is generated only the first time it is
-// asked for: a set of scenarios runs one after another on one company.
+// While one lives, generateCompany and generatePaymentSeason leave the company
+// already in the database as it is, so a set of scenarios runs one after
+// another on the one company its first step made (with one payment per payer:
+// a season of three million payments would only lengthen the set's set-up).
 class KeepGeneratedCompany {
  public:
   KeepGeneratedCompany();
@@ -35,7 +36,5 @@ class KeepGeneratedCompany {
   KeepGeneratedCompany& operator=(const KeepGeneratedCompany&) = delete;
 };
 bool keepingGeneratedCompany();
-// Whether a season was generated while the company is kept; marks it when `generated`.
-bool keptSeason(bool generated = false);
 
 }  // namespace hc::bench

@@ -25,7 +25,7 @@ QString copiedOrComputed(const QString& column) {
 }  // namespace
 
 void generatePaymentSeason(Database& db, int payments) {
-  if (keptSeason()) return;
+  if (keepingGeneratedCompany()) return;
   const Dialect& d = db.dialect();
   Transaction transaction(db);
   const qint64 payers = db.scalar(u"SELECT count(*) FROM 交费明细表"_qs).toLongLong();
@@ -65,7 +65,6 @@ INSERT INTO 交费明细表 (%3) SELECT %4 FROM priced)")
   db.exec(u"DELETE FROM 交费明细表 WHERE 流水号2 > 0"_qs);
   db.exec(u"UPDATE 交费明细表 SET 流水号2 = -流水号2, 流水号 = %1"_qs.arg(padded(u"-流水号2"_qs, 7)));
   transaction.commit();
-  keptSeason(true);
 }
 
 }  // namespace hc::bench

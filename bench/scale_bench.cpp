@@ -23,8 +23,9 @@ Scenario withoutCompanyCheck(Scenario s) {
 
 ScenarioSet scaleSet() {
   QList<Scenario> steps;
-  for (const char16_t* name : {u"generate", u"payment-season", u"load-district", u"load-top", u"list-station",
-                               u"payment", u"late-fees"})
+  // The late fees as a firm first runs them: on a company no one has analysed.
+  for (const char16_t* name : {u"generate", u"load-district", u"load-top", u"list-station", u"payment",
+                               u"late-fees-fresh"})
     steps.append(named(QString::fromUtf16(name)));
   steps.append(withoutCompanyCheck(named(u"import-payments"_qs)));
   steps.append(named(u"district-summary"_qs));
