@@ -375,11 +375,24 @@ FROM (SELECT 联系地址, 客户姓名, 联系电话, 手机号码, 客户地�
 
 QString heatingFeeName() { return QStringLiteral("供暖年费"); }
 
+namespace {
+bool& kept() {
+  static bool company = false;
+  return company;
+}
+}  // namespace
+
+KeepGeneratedCompany::KeepGeneratedCompany() { kept() = true; }
+KeepGeneratedCompany::~KeepGeneratedCompany() { kept() = false; }
+bool keepingGeneratedCompany() { return kept(); }
+
 QStringList generatedTables() {
   return {u"区域"_qs,     u"小区信息"_qs, u"大楼信息"_qs,     u"单元信息"_qs,   u"客户类型"_qs,
           u"收费年度"_qs, u"客户资料"_qs, u"历史客户资料"_qs, u"欠费明细表"_qs, u"交费明细表"_qs};
 }
 
-void generateCompany(Database& db, const CompanyShape& shape) { Generator(db, shape).run(); }
+void generateCompany(Database& db, const CompanyShape& shape) {
+  if (!keepingGeneratedCompany()) Generator(db, shape).run();
+}
 
 }  // namespace hc::bench

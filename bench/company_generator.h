@@ -24,4 +24,17 @@ QStringList generatedTables();
 // The fee name of the generated items and payments.
 QString heatingFeeName();
 
+// While one lives, generateCompany and generatePaymentSeason leave the company
+// already in the database as it is, so a set of scenarios runs one after
+// another on the one company its first step made (with one payment per payer:
+// a season of three million payments would only lengthen the set's set-up).
+class KeepGeneratedCompany {
+ public:
+  KeepGeneratedCompany();
+  ~KeepGeneratedCompany();
+  KeepGeneratedCompany(const KeepGeneratedCompany&) = delete;
+  KeepGeneratedCompany& operator=(const KeepGeneratedCompany&) = delete;
+};
+bool keepingGeneratedCompany();
+
 }  // namespace hc::bench

@@ -1,6 +1,7 @@
 #include "payment_season.h"
 
 #include "bench_sql.h"
+#include "company_generator.h"
 #include "engine/core/schema.h"
 #include "generated_values.h"
 #include "platform/db/database.h"
@@ -24,6 +25,7 @@ QString copiedOrComputed(const QString& column) {
 }  // namespace
 
 void generatePaymentSeason(Database& db, int payments) {
+  if (keepingGeneratedCompany()) return;
   const Dialect& d = db.dialect();
   Transaction transaction(db);
   const qint64 payers = db.scalar(u"SELECT count(*) FROM 交费明细表"_qs).toLongLong();

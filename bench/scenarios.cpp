@@ -13,6 +13,7 @@
 #include "payment_import_bench.h"
 #include "payment_season.h"
 #include "save_customer_bench.h"
+#include "scale_bench.h"
 #include "summaries_bench.h"
 #include "verification_bench.h"
 #include "engine/core/schema.h"
@@ -93,6 +94,17 @@ const QList<Scenario>& scenarios() {
 
 const Scenario* findScenario(const QString& name) {
   for (const Scenario& s : scenarios())
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+const QList<ScenarioSet>& scenarioSets() {
+  static const QList<ScenarioSet> all{scaleSet()};
+  return all;
+}
+
+const ScenarioSet* findScenarioSet(const QString& name) {
+  for (const ScenarioSet& s : scenarioSets())
     if (s.name == name) return &s;
   return nullptr;
 }

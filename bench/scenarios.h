@@ -39,4 +39,14 @@ struct Scenario {
 const QList<Scenario>& scenarios();
 const Scenario* findScenario(const QString& name);
 
+// Scenarios that run in order on one database: the first generates the
+// company, the others find it there (generateCompany keeps it, see
+// KeepGeneratedCompany) and carry on from what the step before left.
+struct ScenarioSet {
+  QString name;
+  QList<Scenario> steps;
+};
+const QList<ScenarioSet>& scenarioSets();
+const ScenarioSet* findScenarioSet(const QString& name);
+
 }  // namespace hc::bench

@@ -15,8 +15,10 @@ QStringList& lastFailures() {
   return failures;
 }
 
-// The current register copied into the archive under its year, as the year change does.
+// The current register copied into the archive under its year, as the year
+// change does, unless a year change before did already.
 void archiveCurrentYear(Database& db, const QString& year) {
+  if (db.scalar(u"select count(*) from 历史客户资料 where 年度=:y"_qs, {{u"y"_qs, year}}).toLongLong() > 0) return;
   QStringList columns;
   for (const ColumnDef& c : findTable(u"历史客户资料"_qs)->columns)
     if (c.name != u"年度") columns.append(c.name);

@@ -15,7 +15,8 @@ QString nextYear(const CompanyShape& shape) { return QString::number(shape.curre
 
 Session yearSession(const CompanyShape& shape) {
   Session s;
-  s.yonghuming = u"admin"_qs;  // holds every right
+  // The administrator the schema installs, who holds every right of the year change.
+  s.yonghuming = u"admin"_qs;
   s.dangqian_niandu = shape.currentYear;
   s.kaihufei = s.tinggongfei = s.zhanyongfei = u"是"_qs;
   s.jisuan_jingdu = u"角分"_qs;
@@ -76,10 +77,9 @@ Verdict verifyArchive(Database& db, const CompanyShape& shape) {
   return v;
 }
 
-// Archives the current year and opens the next, untimed unless `watch` is given.
-qint64 createNext(Database& db, const CompanyShape& shape, Stopwatch* watch) {
+// Opens the year after the archived current one, untimed unless `watch` is given.
+qint64 openNext(Database& db, const CompanyShape& shape, Stopwatch* watch) {
   Session s = yearSession(shape);
-  check(archiveCurrentYear(db, shape.currentYear, s));
   prepareNewYear(db);
   const NewYearRequest request{nextYear(shape), nextYear(shape) + u"-12-31"_qs, nextYear(shape) + u"-11-15"_qs,
                                QString::number(nextYear(shape).toInt() + 1) + u"-03-15"_qs, true};
@@ -88,12 +88,29 @@ qint64 createNext(Database& db, const CompanyShape& shape, Stopwatch* watch) {
   return count(db, u"select count(*) from 欠费明细表 where 交费年度=:y"_qs, {{u"y"_qs, nextYear(shape)}});
 }
 
-ScenarioResult newYear(Database& db, const CompanyShape& shape, Stopwatch& watch) {
-  generateCompany(db, shape);
-  const qint64 items = createNext(db, shape, &watch);
+// Archives the current year and opens the next, untimed unless `watch` is given.
+qint64 createNext(Database& db, const CompanyShape& shape, Stopwatch* watch) {
+  Session s = yearSession(shape);
+  check(archiveCurrentYear(db, shape.currentYear, s));
+  return openNext(db, shape, watch);
+}
+
+ScenarioResult newYearRows(Database& db, qint64 items) {
   // Besides the items it keeps and rewrites every customer row.
   const qint64 customers = count(db, u"select count(*) from 客户资料"_qs);
   return {items, rowsOfTables({{items, u"欠费明细表"_qs}, {customers, u"新年度前客户资料"_qs}, {customers, u"客户资料"_qs}})};
+}
+
+// The next year, timed, on a company whose current year is archived.
+ScenarioResult newYearAfterArchive(Database& db, const CompanyShape& shape, Stopwatch& watch) {
+  const qint64 items = openNext(db, shape, &watch);
+  return newYearRows(db, items);
+}
+
+ScenarioResult newYear(Database& db, const CompanyShape& shape, Stopwatch& watch) {
+  generateCompany(db, shape);
+  const qint64 items = createNext(db, shape, &watch);
+  return newYearRows(db, items);
 }
 
 Verdict verifyNewYear(Database& db, const CompanyShape& shape) {
@@ -114,9 +131,8 @@ Verdict verifyNewYear(Database& db, const CompanyShape& shape) {
   return v;
 }
 
-ScenarioResult deleteYear(Database& db, const CompanyShape& shape, Stopwatch& watch) {
-  generateCompany(db, shape);
-  const qint64 items = createNext(db, shape, nullptr);
+// Deletes the new year, timed; `items` of it were there.
+ScenarioResult deleteNext(Database& db, const CompanyShape& shape, Stopwatch& watch, qint64 items) {
   Session s = yearSession(shape);
   s.dangqian_niandu = nextYear(shape);
   const qint64 customers = count(db, u"select count(*) from 客户资料"_qs);
@@ -138,7 +154,23 @@ Verdict verifyDelete(Database& db, const CompanyShape& shape) {
   return v;
 }
 
+ScenarioResult deleteYear(Database& db, const CompanyShape& shape, Stopwatch& watch) {
+  generateCompany(db, shape);
+  return deleteNext(db, shape, watch, createNext(db, shape, nullptr));
+}
+
+ScenarioResult deleteNewYear(Database& db, const CompanyShape& shape, Stopwatch& watch) {
+  return deleteNext(db, shape, watch,
+                    count(db, u"select count(*) from 欠费明细表 where 交费年度=:y"_qs, {{u"y"_qs, nextYear(shape)}}));
+}
+
 }  // namespace
+
+QList<Scenario> yearChangeSteps() {
+  return {{u"year-archive"_qs, archive, verifyArchive},
+          {u"year-new"_qs, newYearAfterArchive, verifyNewYear},
+          {u"year-delete"_qs, deleteNewYear, verifyDelete}};
+}
 
 QList<Scenario> yearChangeScenarios() {
   return {{u"year-archive"_qs, archive, verifyArchive},

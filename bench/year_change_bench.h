@@ -12,4 +12,8 @@ namespace hc::bench {
 // floor for the rows it writes.
 QList<Scenario> yearChangeScenarios();
 
+// The same three as steps on one company, one after the other: archive, new
+// year, delete it again (the company is generated once before them).
+QList<Scenario> yearChangeSteps();
+
 }  // namespace hc::bench

@@ -55,11 +55,32 @@ void addStatusFilter(Condition& c, StatusFilter filter, const ViewYear& view) {
   }
 }
 
-QString selectHouseholds(const ViewYear& view) {
+// The view's order: the address parts, then the address, which is unique in a
+// year. NULL reads as empty, so the order and the keyset comparison of a page
+// agree on both engines (they sort NULL at opposite ends).
+const QStringList& orderColumns() {
+  static const QStringList columns{u"客户地区"_qs, u"小区名称"_qs, u"大楼名称"_qs, u"单元"_qs,
+                                   u"楼层"_qs,     u"房间号"_qs,   u"联系地址"_qs};
+  return columns;
+}
+
+QStringList orderKeys() {
+  QStringList keys;
+  for (const QString& c : orderColumns()) keys.append(u"coalesce(%1,'')"_qs.arg(c));
+  return keys;
+}
+
+QString orderBy() { return u" order by "_qs + orderKeys().join(u','); }
+
+QString householdColumns(const ViewYear& view) {
   // The archive has no row key; the grid shows it empty there.
   const QString id = view.historic ? u"CAST(NULL AS BIGINT) as Id"_qs : u"Id"_qs;
-  return u"select %1, 客户类型, 客户地区, 客户姓名, 联系电话, 联系地址, 备用1, 供热面积, 供热标准, 热费金额, "
-         "是否欠费, 小区名称, 大楼名称, 单元, 楼层, 房间号, 当前状态 from %2"_qs.arg(id, table(view));
+  return id + u", 客户类型, 客户地区, 客户姓名, 联系电话, 联系地址, 备用1, 供热面积, 供热标准, 热费金额, "
+              "是否欠费, 小区名称, 大楼名称, 单元, 楼层, 房间号, 当前状态"_qs;
+}
+
+QString selectHouseholds(const ViewYear& view) {
+  return u"select "_qs + householdColumns(view) + u" from "_qs + table(view);
 }
 
 void addTextCondition(Condition& c, const QString& column, const QString& value, bool exact) {
@@ -96,8 +117,7 @@ ResultTable loadHouseholds(Database& db, const QString& scope, const TreeNodePat
                            StatusFilter filter) {
   Condition c = nodeCondition(node, view, scope);
   addStatusFilter(c, filter, view);
-  return db.select(selectHouseholds(view) + c.sql + u" order by 客户地区,小区名称,大楼名称,单元,楼层,房间号"_qs,
-                   c.params);
+  return db.select(selectHouseholds(view) + c.sql + orderBy(), c.params);
 }
 
 AreaSummary summariseArea(Database& db, const QString& scope, const TreeNodePath& node, const ViewYear& view) {
@@ -146,8 +166,9 @@ QString AreaSummary::line(int shown) const {
       .arg(totalFee.toString());
 }
 
-ResultTable searchHouseholds(Database& db, const QString& scope, const SearchCriteria& k, const ViewYear& view,
-                             StatusFilter filter) {
+namespace {
+
+Condition searchCondition(const QString& scope, const SearchCriteria& k, const ViewYear& view, StatusFilter filter) {
   Condition c = nodeCondition(TreeNodePath{}, view, scope);
   if (!k.district.isEmpty()) {
     c.sql += u" and 小区名称=:小区名称"_qs;
@@ -161,7 +182,68 @@ ResultTable searchHouseholds(Database& db, const QString& scope, const SearchCri
   addTextCondition(c, u"身份证号"_qs, k.identity, k.exactIdentity);
   addTextCondition(c, u"手机号码"_qs, k.mobile, k.exactMobile);
   addStatusFilter(c, filter, view);
-  return db.select(selectHouseholds(view) + c.sql, c.params);
+  return c;
+}
+
+}  // namespace
+
+ResultTable searchHouseholds(Database& db, const QString& scope, const SearchCriteria& k, const ViewYear& view,
+                             StatusFilter filter) {
+  const Condition c = searchCondition(scope, k, view, filter);
+  return db.select(selectHouseholds(view) + c.sql + orderBy(), c.params);
+}
+
+HouseholdPages HouseholdPages::ofNode(const QString& scope, const TreeNodePath& node, const ViewYear& view,
+                                      StatusFilter filter) {
+  Condition c = nodeCondition(node, view, scope);
+  addStatusFilter(c, filter, view);
+  return HouseholdPages(u" from "_qs + table(view) + c.sql, c.params, view.historic);
+}
+
+HouseholdPages HouseholdPages::found(const QString& scope, const SearchCriteria& criteria, const ViewYear& view,
+                                     StatusFilter filter) {
+  const Condition c = searchCondition(scope, criteria, view, filter);
+  return HouseholdPages(u" from "_qs + table(view) + c.sql, c.params, view.historic);
+}
+
+HouseholdPages::HouseholdPages(QString from, QVariantMap params, bool historic)
+    : from_(std::move(from)), params_(std::move(params)), historic_(historic), atEnd_(false) {}
+
+ResultTable HouseholdPages::next(Database& db, int limit) {
+  if (atEnd_ || limit <= 0) return {};
+  const QStringList keys = orderKeys();
+  QString after;
+  QVariantMap p = params_;
+  if (!lastKey_.isEmpty()) {
+    QStringList names;
+    for (int i = 0; i < keys.size(); ++i) {
+      names.append(u":页键%1"_qs.arg(i));
+      p.insert(u"页键%1"_qs.arg(i), lastKey_.value(i));
+    }
+    after = u" and (%1) > (%2)"_qs.arg(keys.join(u','), names.join(u','));
+  }
+  p.insert(u"页行数"_qs, limit);
+  // The sort key rides along at the end of each row, so the next page can start after it.
+  QStringList keyColumns;
+  for (int i = 0; i < keys.size(); ++i) keyColumns.append(u"%1 as 页键%2"_qs.arg(keys[i]).arg(i));
+  ResultTable page = db.select(u"select "_qs + householdColumns(ViewYear{QString(), historic_}) + u", "_qs +
+                                   keyColumns.join(u", "_qs) + from_ + after + orderBy() + u" limit :页行数"_qs,
+                               p);
+  const qsizetype shown = page.columns.size() - keys.size();
+  if (!page.rows.isEmpty()) lastKey_ = page.rows.last().mid(shown);
+  for (QVariantList& row : page.rows) row.resize(shown);
+  page.columns.resize(shown);
+  if (page.rowCount() < limit) atEnd_ = true;
+  return page;
+}
+
+HouseholdPages::Totals HouseholdPages::totals(Database& db) const {
+  if (from_.isEmpty()) return {};
+  const ResultTable t = db.select(
+      u"select count(*), CAST(sum(coalesce(供热面积,0)) AS BIGINT), CAST(sum(coalesce(热费金额,0)) AS BIGINT)"_qs + from_,
+      params_);
+  const QVariantList& r = t.rows.first();
+  return {r.value(0).toInt(), moneyOf(r.value(1)), moneyOf(r.value(2))};
 }
 
 std::optional<QVariantMap> householdDetail(Database& db, const QString& address, const ViewYear& view) {

@@ -72,6 +72,43 @@ struct SearchCriteria {
 ResultTable searchHouseholds(Database& db, const QString& scope, const SearchCriteria& criteria, const ViewYear& view,
                              StatusFilter filter);
 
+// The rows of a household view (a node or a search) one page at a time, in
+// address order. A page starts after the last row of the page before (keyset,
+// not an offset), so the millionth row costs what the first does and a view of
+// the whole company never holds more rows than were asked for.
+class HouseholdPages {
+ public:
+  // Rows a window asks for at a time: a few screens of the icon view.
+  static constexpr int kWindowPage = 500;
+
+  static HouseholdPages ofNode(const QString& scope, const TreeNodePath& node, const ViewYear& view,
+                               StatusFilter filter);
+  static HouseholdPages found(const QString& scope, const SearchCriteria& criteria, const ViewYear& view,
+                              StatusFilter filter);
+  HouseholdPages() = default;  // no rows
+
+  // The next `limit` rows, fewer (or none) at the end.
+  ResultTable next(Database& db, int limit);
+  bool atEnd() const { return atEnd_; }
+
+  // What the whole view holds, summed by the database.
+  struct Totals {
+    int households = 0;
+    Money area;  // 供热面积
+    Money fee;   // 热费金额
+  };
+  Totals totals(Database& db) const;
+
+ private:
+  HouseholdPages(QString from, QVariantMap params, bool historic);
+
+  QString from_;  // " from <table> where ..."
+  QVariantMap params_;
+  bool historic_ = false;
+  QVariantList lastKey_;
+  bool atEnd_ = true;
+};
+
 // One household's row for the detail group (of the view's year).
 std::optional<QVariantMap> householdDetail(Database& db, const QString& address, const ViewYear& view);
 

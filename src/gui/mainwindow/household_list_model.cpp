@@ -6,10 +6,24 @@ namespace hc {
 
 HouseholdListModel::HouseholdListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void HouseholdListModel::setItems(QList<Item> items) {
+void HouseholdListModel::setItems(QList<Item> items, MoreRows more) {
   beginResetModel();
   items_ = std::move(items);
+  more_ = std::move(more);
   endResetModel();
+}
+
+void HouseholdListModel::appendItems(QList<Item> items) {
+  if (items.isEmpty()) return;
+  beginInsertRows({}, int(items_.size()), int(items_.size() + items.size()) - 1);
+  items_ += std::move(items);
+  endInsertRows();
+}
+
+bool HouseholdListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && more_.any(); }
+
+void HouseholdListModel::fetchMore(const QModelIndex& parent) {
+  if (canFetchMore(parent)) more_.fetch();
 }
 
 void HouseholdListModel::setIconMode(const QString& mode) {

@@ -5,11 +5,13 @@
 #include <QList>
 #include <QString>
 
+#include "gui/widgets/more_rows.h"
+
 namespace hc {
 
 // The households of the icon view: caption 客户姓名, key 联系地址, picture index.
 // A plain list model, so a node of 100,000 households is laid out in batches and
-// no widget item is made per household.
+// no widget item is made per household; a longer view comes in pages.
 class HouseholdListModel : public QAbstractListModel {
   Q_OBJECT
 
@@ -24,17 +26,22 @@ class HouseholdListModel : public QAbstractListModel {
 
   explicit HouseholdListModel(QObject* parent = nullptr);
 
-  void setItems(QList<Item> items);
+  // New items; rows still to come are asked for through `more` (see MoreRows).
+  void setItems(QList<Item> items, MoreRows more = {});
+  void appendItems(QList<Item> items);
   void setIconMode(const QString& mode);
   void setIcon(int row, int icon);
 
   const QList<Item>& items() const { return items_; }
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
 
  private:
   QList<Item> items_;
   QString iconMode_;
+  MoreRows more_;
 };
 
 }  // namespace hc

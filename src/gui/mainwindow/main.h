@@ -156,7 +156,10 @@ class TFmain : public QMainWindow {
   TreeNodePath selectedPath() const;
   void refillYearBox(const QString& current);  // the year box from 收费年度, `current` chosen
   void fillTree();
-  void showHouseholds(const ResultTable& rows, bool forceOwingIcon);
+  // Shows the first page of `pages` in the icon view and the grid, which ask
+  // for the rest as they scroll; the number of households of the whole view.
+  int showHouseholds(HouseholdPages pages, bool forceOwingIcon);
+  void fetchMoreHouseholds();
   void showDetail();
   void openHousehold(const QString& address);
   void charge();
@@ -180,6 +183,9 @@ class TFmain : public QMainWindow {
   QMap<QString, std::function<void()>> entryActions_;
   // What the household view shows, so it can be filled again after a change.
   std::variant<std::monostate, TreeNodePath, SearchCriteria> shown_;
+  // The rows of the view not fetched yet.
+  HouseholdPages pages_;
+  bool forceOwingIcon_ = false;
   // The dispatcher goes before its connection.
   std::unique_ptr<Database> smsDb_;
   std::unique_ptr<SmsDispatcher> smsDispatcher_;

@@ -134,7 +134,9 @@ TreeNodePath TFmain::selectedPath() const {
   return path;
 }
 
-void TFmain::showHouseholds(const ResultTable& rows, bool forceOwingIcon) {
+namespace {
+
+QList<HouseholdListModel::Item> householdItems(const ResultTable& rows, bool forceOwingIcon) {
   const int name = rows.columnIndex(u"客户姓名"_qs);
   const int address = rows.columnIndex(u"联系地址"_qs);
   const int status = rows.columnIndex(u"当前状态"_qs);
@@ -145,8 +147,31 @@ void TFmain::showHouseholds(const ResultTable& rows, bool forceOwingIcon) {
     const int icon = forceOwingIcon ? 0 : householdIcon(columnText(rows, row, status), columnText(rows, row, owing));
     items.append({columnText(rows, row, name), columnText(rows, row, address), icon});
   }
-  households_->setItems(std::move(items));
-  DBGridEh1->setData(rows);
+  return items;
+}
+
+}  // namespace
+
+int TFmain::showHouseholds(HouseholdPages pages, bool forceOwingIcon) {
+  pages_ = std::move(pages);
+  forceOwingIcon_ = forceOwingIcon;
+  const ResultTable first = pages_.next(dm_.main(), HouseholdPages::kWindowPage);
+  const HouseholdPages::Totals totals = pages_.totals(dm_.main());
+  const MoreRows more{[this] { return !pages_.atEnd(); }, [this] { fetchMoreHouseholds(); }};
+  households_->setItems(householdItems(first, forceOwingIcon_), more);
+  DBGridEh1->setData(first);
+  DBGridEh1->setMoreRows(more, {{u"供热面积"_qs, totals.area}, {u"热费金额"_qs, totals.fee}});
+  return totals.households;
+}
+
+void TFmain::fetchMoreHouseholds() {
+  const bool fetched = showErrors(this, [this] {
+    const ResultTable page = pages_.next(dm_.main(), HouseholdPages::kWindowPage);
+    households_->appendItems(householdItems(page, forceOwingIcon_));
+    DBGridEh1->appendRows(page);
+  });
+  // A page that failed is not asked for again at every scroll.
+  if (!fetched) pages_ = HouseholdPages();
 }
 
 void TFmain::loadSelectedNode() {
@@ -158,13 +183,12 @@ void TFmain::loadNode(const TreeNodePath& path, bool quiet) {
   shown_ = path;
   const ViewYear view = viewYear();
   showErrors(this, [&] {
-    const ResultTable rows = loadHouseholds(dm_.main(), session().quanxian, path, view, statusFilter());
     if (path.level == 0 && !quiet)
       Prompt::current().information(this, u"最顶层节点数据量比较大，显示速度会慢一些，请耐心等待。"_qs);
     const AreaSummary summary = summariseArea(dm_.main(), session().quanxian, path, view);
-    showHouseholds(rows, false);
+    const int shown = showHouseholds(HouseholdPages::ofNode(session().quanxian, path, view, statusFilter()), false);
     DBGridEh3->setData(summary.typeSummary);
-    Label20->setText(summary.line(rows.rowCount()));
+    Label20->setText(summary.line(shown));
   });
 }
 
@@ -192,7 +216,7 @@ void TFmain::runSearch(const SearchCriteria& k) {
   shown_ = k;
   showErrors(this, [&] {
     // Without a current year every household shows the owing picture.
-    showHouseholds(searchHouseholds(dm_.main(), session().quanxian, k, viewYear(), statusFilter()),
+    showHouseholds(HouseholdPages::found(session().quanxian, k, viewYear(), statusFilter()),
                    session().dangqian_niandu.isEmpty());
   });
 }
@@ -211,15 +235,22 @@ void TFmain::refillYearBox(const QString& current) {
 }
 
 void TFmain::showAgain(const QString& address) {
+  const int loadedBefore = householdCount();
   if (const auto* node = std::get_if<TreeNodePath>(&shown_))
     loadNode(*node, true);
   else if (const auto* criteria = std::get_if<SearchCriteria>(&shown_))
     runSearch(*criteria);
   else
     return;
-  const QList<HouseholdListModel::Item>& items = households_->items();
-  for (int row = 0; row < items.size(); ++row)
-    if (items[row].address == address) return selectHousehold(row);
+  // The household is looked for as far down as the view had been fetched before.
+  for (int row = 0;; ++row) {
+    if (row == householdCount()) {
+      if (row >= loadedBefore || pages_.atEnd()) return;
+      fetchMoreHouseholds();
+      if (row == householdCount()) return;
+    }
+    if (households_->items()[row].address == address) return selectHousehold(row);
+  }
 }
 
 void TFmain::followAddressChange(const QString& from, const QString& to) {

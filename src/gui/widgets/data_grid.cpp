@@ -103,9 +103,21 @@ void DataGrid::setData(ResultTable table) {
   WaitCursor wait;
   QList<ColumnKind> kinds = kindsOf(table.columns);
   QList<int> shown = shownColumns(table);
+  footerTotals_.reset();
   model_->reset(std::move(table), std::move(kinds), std::move(shown));
   columnsChanged();
   setCurrentRow(0);
+}
+
+void DataGrid::setMoreRows(MoreRows more, QHash<QString, Money> totals) {
+  model_->setMoreRows(std::move(more));
+  footerTotals_ = std::move(totals);
+  refreshFooter();
+}
+
+void DataGrid::appendRows(const ResultTable& page) {
+  model_->appendRows(page.rows);
+  refreshFooter();
 }
 
 const ResultTable& DataGrid::table() const { return model_->table(); }
@@ -182,6 +194,7 @@ bool DataGrid::isFooterSumColumn(const QString& column) const {
 }
 
 Money DataGrid::footerSum(const QString& column) const {
+  if (footerTotals_) return footerTotals_->value(column);
   const ResultTable& table = model_->table();
   const int source = table.columnIndex(column);
   const ColumnKind kind = source >= 0 ? model_->kind(source) : ColumnKind::Text;
@@ -222,7 +235,7 @@ void DataGrid::setColumnSortable(const QString& column, bool sortable) {
 
 void DataGrid::biaoti_paixu(int logicalColumn) {
   const int source = model_->sourceColumn(logicalColumn);
-  if (source >= 0 && !unsortableColumns_.contains(model_->table().columns.value(source))) {
+  if (source >= 0 && !model_->rowsLeft() && !unsortableColumns_.contains(model_->table().columns.value(source))) {
     WaitCursor wait;
     const int before = currentRow();
     if (model_->sortColumn() != source)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "gui/widgets/more_rows.h"
 #include "platform/db/column_kind.h"
 #include "platform/db/result_table.h"
 #include "platform/money/money.h"
@@ -50,6 +51,12 @@ class DataGrid : public QWidget {
   // Shows new rows; the sort is kept while its column is still there, and
   // the first row becomes current.
   void setData(ResultTable table);
+  // After setData: the first page of a longer result. The grid asks `more` for
+  // the rest as it scrolls and gets them through appendRows; `totals` are the
+  // footer sums of the whole result. A title click does not sort while rows
+  // are left (it would sort a part only).
+  void setMoreRows(MoreRows more, QHash<QString, Money> totals);
+  void appendRows(const ResultTable& page);
   const ResultTable& table() const;
 
   void setColumnTitle(const QString& column, const QString& title);
@@ -120,6 +127,7 @@ class DataGrid : public QWidget {
   std::optional<QStringList> footerSumColumns_;
   QString footerCountColumn_;
   QString footerCountFormat_ = QStringLiteral("#");
+  std::optional<QHash<QString, Money>> footerTotals_;  // the whole result's, when paged
 };
 
 }  // namespace hc

@@ -14,6 +14,7 @@ GridTableModel::GridTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 void GridTableModel::reset(ResultTable table, QList<ColumnKind> kinds, QList<int> shownColumns) {
   beginResetModel();
   table_ = std::move(table);
+  more_ = {};
   kinds_ = std::move(kinds);
   shown_ = std::move(shownColumns);
   if (table_.columnIndex(sortName_) < 0) sortName_.clear();
@@ -53,6 +54,21 @@ void GridTableModel::sortRows(int sourceColumn, Qt::SortOrder order) {
   for (const QModelIndex& from : persistent)
     changePersistentIndex(from, index(displayRowOf.value(oldOrder.value(from.row())), from.column()));
   Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void GridTableModel::appendRows(QList<QVariantList> rows) {
+  if (rows.isEmpty()) return;
+  const int first = int(table_.rows.size());
+  beginInsertRows({}, int(order_.size()), int(order_.size() + rows.size()) - 1);
+  table_.rows += std::move(rows);
+  for (int row = first; row < table_.rows.size(); ++row) order_.append(row);
+  endInsertRows();
+}
+
+bool GridTableModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && more_.any(); }
+
+void GridTableModel::fetchMore(const QModelIndex& parent) {
+  if (canFetchMore(parent)) more_.fetch();
 }
 
 int GridTableModel::sortColumn() const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "gui/widgets/more_rows.h"
 #include "platform/db/column_kind.h"
 #include "platform/db/result_table.h"
 
@@ -33,6 +34,11 @@ class GridTableModel : public QAbstractTableModel {
   void setKinds(QList<ColumnKind> kinds);
   void setTitle(const QString& column, const QString& title);
   void setCellBackground(CellBackground background);
+  // Rows still to come (see MoreRows); cleared by reset().
+  void setMoreRows(MoreRows more) { more_ = std::move(more); }
+  bool rowsLeft() const { return more_.any(); }
+  // Rows after the last, in the original order (never while sorted).
+  void appendRows(QList<QVariantList> rows);
 
   // Sorts by a source column, or restores the original order for column -1.
   void sortRows(int sourceColumn, Qt::SortOrder order);
@@ -52,6 +58,8 @@ class GridTableModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
 
  private:
   QList<int> orderFor(int sourceColumn, Qt::SortOrder order) const;
@@ -64,6 +72,7 @@ class GridTableModel : public QAbstractTableModel {
   CellBackground background_;
   QString sortName_;  // kept by name so a reload with other columns drops it
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+  MoreRows more_;
 };
 
 }  // namespace hc

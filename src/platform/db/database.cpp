@@ -80,6 +80,10 @@ void Database::openConnection() {
   if (!h.open()) throw DbError(h.lastError().text(), {}, h.lastError().nativeErrorCode());
   transactionDepth_ = 0;
   if (settings_.engine == DbEngine::SQLite && !settings_.readOnly) configureSqlite();
+  // Compiling a statement to machine code (JIT), which PostgreSQL starts once
+  // the planner counts about a million rows, costs more seconds than it saves:
+  // the summaries, imports and the year change read each row once.
+  if (settings_.engine == DbEngine::PostgreSQL) exec(QStringLiteral("SET jit = off"));
 }
 
 void Database::configureSqlite() {

@@ -203,6 +203,63 @@ TEST_P(HouseholdViewTest, AScopeNamingARemovedStationShowsNothing) {
   EXPECT_EQ(shown()[1], 1);
 }
 
+// Pages of any size, put together, are the view's rows in its order, with a
+// household of no floor or room (NULL) and two that share every address part
+// but the address; the totals cover the whole view, not a page.
+TEST_P(HouseholdViewTest, PagesPutTogetherAreTheWholeViewInOrder) {
+  for (const QString& address : {u"幸福小区 1号楼-1单元-无房号"_qs, u"幸福小区 1号楼-1单元-无房号2"_qs})
+    db().exec(u"insert into 客户资料 (客户类型, 客户地区, 小区名称, 大楼名称, 单元, 客户姓名, 联系地址, 当前状态, 是否欠费, "
+              "供热面积, 热费金额) values ('居民', '一区', '幸福小区', '1号楼', '1单元', '无房号', :a, '使用', '是', "
+              "100000, 2500000)"_qs,
+              {{u"a"_qs, address}});
+  const auto addresses = [](const ResultTable& t) {
+    QStringList out;
+    for (const QVariantList& r : t.rows) out.append(r.value(t.columnIndex(u"联系地址"_qs)).toString());
+    return out;
+  };
+  SearchCriteria named;
+  named.name = u"无房号"_qs;
+  struct Case {
+    HouseholdPages pages;
+    ResultTable whole;
+  };
+  const Case cases[] = {
+      {HouseholdPages::ofNode(kAll, TreeNodePath{}, current, StatusFilter::All),
+       loadHouseholds(db(), kAll, TreeNodePath{}, current, StatusFilter::All)},
+      {HouseholdPages::ofNode(kAll, building1, current, StatusFilter::Owing),
+       loadHouseholds(db(), kAll, building1, current, StatusFilter::Owing)},
+      {HouseholdPages::ofNode(kAll, TreeNodePath{}, archived, StatusFilter::All),
+       loadHouseholds(db(), kAll, TreeNodePath{}, archived, StatusFilter::All)},
+      {HouseholdPages::found(kAll, named, current, StatusFilter::All),
+       searchHouseholds(db(), kAll, named, current, StatusFilter::All)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GT(c.whole.rowCount(), 1);
+    for (int size : {1, 2, 5, 100}) {
+      HouseholdPages pages = c.pages;
+      ResultTable joined;
+      while (!pages.atEnd()) {
+        const ResultTable page = pages.next(db(), size);
+        ASSERT_LE(page.rowCount(), size);
+        if (joined.columns.isEmpty()) joined.columns = page.columns;
+        joined.rows += page.rows;
+      }
+      EXPECT_EQ(joined.columns, c.whole.columns);
+      EXPECT_EQ(addresses(joined), addresses(c.whole)) << "page size " << size;
+      EXPECT_EQ(joined.rows, c.whole.rows);
+    }
+    Money area, fee;
+    for (const QVariantList& r : c.whole.rows) {
+      area += Money::fromRaw(r.value(c.whole.columnIndex(u"供热面积"_qs)).toLongLong());
+      fee += Money::fromRaw(r.value(c.whole.columnIndex(u"热费金额"_qs)).toLongLong());
+    }
+    const HouseholdPages::Totals totals = c.pages.totals(db());
+    EXPECT_EQ(totals.households, c.whole.rowCount());
+    EXPECT_EQ(totals.area, area);
+    EXPECT_EQ(totals.fee, fee);
+  }
+}
+
 HC_ON_BOTH_ENGINES(HouseholdViewTest);
 
 }  // namespace

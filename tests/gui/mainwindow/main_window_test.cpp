@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QComboBox>
@@ -12,9 +13,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "engine/core/session.h"
+#include "engine/customers/household_view.h"
 #include "gui/customerlist/kehu_list.h"
 #include "gui/customers/dizhi_biangeng.h"
 #include "gui/customers/shuxing_biangeng.h"
@@ -127,6 +130,56 @@ TEST_P(MainWindowTest, LoadingANodeShowsEachPictureAndTheSummary) {
   load({});
   EXPECT_EQ(w.householdCount(), 13);
   EXPECT_EQ(prompt_.lastText(), u"最顶层节点数据量比较大，显示速度会慢一些，请耐心等待。"_qs);
+}
+
+// A view longer than a page shows the first page and fetches the rest as it
+// is scrolled, in the view's order, with the totals of the whole view from the
+// start; a seventh of the added households have no floor (NULL).
+TEST_P(MainWindowTest, AViewLongerThanAPageFetchesTheRestWhenScrolled) {
+  constexpr int kAdded = 2 * HouseholdPages::kWindowPage + 100;
+  db().exec(u"with recursive n(i) as (select 1 union all select i + 1 from n where i < :n) "
+            "insert into 客户资料 (客户类型, 客户地区, 小区名称, 大楼名称, 单元, 楼层, 房间号, 客户姓名, 联系地址, 当前状态, "
+            "是否欠费, 供热面积, 热费金额) select '居民', '一区', '长街小区', '1号楼', '1单元', "
+            "case when i % 7 = 0 then null else '1' end, cast(i as text), '住户' || cast(i as text), "
+            "'长街小区 1号楼-' || cast(i as text), '使用', '否', 500000, i * 10000 from n"_qs,
+            {{u"n"_qs, kAdded}});
+  const ResultTable all =
+      loadHouseholds(db(), u"总部"_qs, TreeNodePath{}, ViewYear{u"2026"_qs, false}, StatusFilter::All);
+  ASSERT_EQ(all.rowCount(), 13 + kAdded);
+  Money fee;
+  QStringList addresses;
+  for (const QVariantList& r : all.rows) {
+    fee += Money::fromRaw(r.value(all.columnIndex(u"热费金额"_qs)).toLongLong());
+    addresses.append(r.value(all.columnIndex(u"联系地址"_qs)).toString());
+  }
+
+  TFmain& w = open();
+  w.show();
+  load({});
+  EXPECT_EQ(w.householdCount(), HouseholdPages::kWindowPage);
+  EXPECT_EQ(w.DBGridEh1->rowCount(), HouseholdPages::kWindowPage);
+  EXPECT_TRUE(w.Label20->text().contains(u"总户数：%1 "_qs.arg(all.rowCount()))) << w.Label20->text().toStdString();
+  EXPECT_EQ(w.DBGridEh1->footerSum(u"热费金额"_qs), fee);
+  // Sorting a part would mislead: a title click waits until every row is there.
+  w.DBGridEh1->biaoti_paixu(1);
+  EXPECT_TRUE(w.DBGridEh1->sortColumn().isEmpty());
+
+  for (int scrolls = 0; scrolls < 10 && w.DBGridEh1->rowCount() < all.rowCount(); ++scrolls) {
+    w.DBGridEh1->view()->scrollToBottom();
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(w.DBGridEh1->rowCount(), all.rowCount());
+  EXPECT_EQ(w.householdCount(), all.rowCount());  // the icon view shares the pages
+  QStringList shown, listed;
+  for (int row = 0; row < all.rowCount(); ++row) {
+    shown.append(w.DBGridEh1->value(row, u"联系地址"_qs).toString());
+    listed.append(w.householdAddress(row));
+  }
+  EXPECT_EQ(shown, addresses);
+  EXPECT_EQ(listed, addresses);
+  EXPECT_EQ(w.DBGridEh1->footerSum(u"热费金额"_qs), fee);
+  w.DBGridEh1->biaoti_paixu(1);
+  EXPECT_FALSE(w.DBGridEh1->sortColumn().isEmpty());
 }
 
 TEST_P(MainWindowTest, DetailShowsEachValueBesideItsCaptionAndTheArchivedYear) {
