@@ -8,6 +8,7 @@
 #include "customer_type_bench.h"
 #include "household_view_bench.h"
 #include "late_fees_bench.h"
+#include "lookup_codes_bench.h"
 #include "ledger_bench.h"
 #include "payment_bench.h"
 #include "payment_import_bench.h"
@@ -82,7 +83,7 @@ QList<Scenario> registry() {
       arrearsImportScenario(),
   };
   return all + workbookScenarios() + householdViewScenarios() + customerListScenarios() + summariesScenarios() +
-         yearChangeScenarios();
+         yearChangeScenarios() + lookupCodeScenarios();
 }
 
 }  // namespace

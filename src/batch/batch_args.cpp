@@ -18,6 +18,7 @@ const QList<CommandShape>& commands() {
       {u"import-arrears"_qs, 1, true, false}, {u"late-fees"_qs, 1, false, false},
       {u"sms-send"_qs, 0, false, false},      {u"verify"_qs, 0, false, true},
       {u"export"_qs, 2, false, false},        {u"import-customers"_qs, 1, false, true},
+      {u"lookup-codes"_qs, 1, false, false},  // no FILE with --renew
   };
   return shapes;
 }
@@ -46,13 +47,22 @@ QString checkCustomerOptions(const BatchArgs& a) {
   return {};
 }
 
+QString checkLookupCodeOptions(const BatchArgs& a) {
+  if (a.command != u"lookup-codes")
+    return a.force || !a.renew.isEmpty() ? u"--renew 和 --force 只用于 lookup-codes"_qs : QString();
+  if (!a.renew.isEmpty() && a.force) return u"--force 只用于写工作簿，不能与 --renew 同用"_qs;
+  return {};
+}
+
 bool isIsoDate(const QString& text) { return QDate::fromString(text, Qt::ISODate).isValid() && text.size() == 10; }
 
 QString checkShape(const BatchArgs& a) {
   const CommandShape* shape = shapeOf(a.command);
   if (!shape) return u"未知的命令：%1"_qs.arg(a.command);
-  if (a.operands.size() != shape->operands)
-    return u"命令 %1 需要 %2 个参数，给出了 %3 个"_qs.arg(a.command, QString::number(shape->operands),
+  if (const QString lookup = checkLookupCodeOptions(a); !lookup.isEmpty()) return lookup;
+  const int operands = a.renew.isEmpty() ? shape->operands : 0;
+  if (a.operands.size() != operands)
+    return u"命令 %1 需要 %2 个参数，给出了 %3 个"_qs.arg(a.command, QString::number(operands),
                                                          QString::number(a.operands.size()));
   if (a.check && !shape->mayCheck) return u"命令 %1 没有 --check 选项"_qs.arg(a.command);
   if (a.json && !(shape->mayJson || (shape->mayCheck && a.check)))
@@ -121,6 +131,10 @@ BatchArgs parseBatchArgs(const QStringList& arguments) {
       a.heatingFeeAsGiven = true;
     } else if (arg == u"--history") {
       a.history = true;
+    } else if (arg == u"--renew") {
+      valueOf(i, &a.renew);
+    } else if (arg == u"--force") {
+      a.force = true;
     } else if (arg.startsWith(u"--password"_qs)) {
       // A password on the command line is seen by every user of the machine.
       a.error = u"密码不能写在命令行上：请用环境变量 HEATCHARGE_PASSWORD，或在终端上输入"_qs;
@@ -203,6 +217,16 @@ QString batchHelp() {
          "      导出收费明细（.xlsx），可限定交费日期（yyyy-mm-dd，含两端）。\n"
          "      例：heatcharge-batch export ledger 收费.xlsx --from 2026-01-01 --to 2026-01-31 --operator admin\n"
          "      权限：查询统计—收费明细查询。\n"
+         "  lookup-codes FILE [--force]\n"
+         "      为还没有查询码的每户生成查询码，把联系地址和查询码写入工作簿 FILE（.xlsx），供打印欠费通知单。\n"
+         "      查询码只在这时明文出现，库中只存摘要；FILE 只有当前用户可以读写，用完请妥善销毁。\n"
+         "      FILE 已存在时拒绝，加 --force 才替换。工作簿写不成时，查询码也不生成。\n"
+         "      例：heatcharge-batch lookup-codes 查询码.xlsx --operator admin\n"
+         "      权限：基础数据—当年客户资料修改。\n"
+         "  lookup-codes --renew ADDRESS\n"
+         "      为联系地址为 ADDRESS 的一户更换查询码（原查询码作废），新查询码只输出到标准输出，不记入运行日志。\n"
+         "      例：heatcharge-batch lookup-codes --renew \"幸福小区 1号楼-1单元-101\" --operator admin\n"
+         "      权限：基础数据—当年客户资料修改。\n"
          "\n"
          "在终端上，超过一秒的工作显示进度；不在终端上时只输出最后一行汇总和错误。\n"
          "\n"

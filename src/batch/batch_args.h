@@ -20,6 +20,8 @@ struct BatchArgs {
   bool addressWords = false;            // --address-words (import-customers)
   bool heatingFeeAsGiven = false;       // --heating-fee-as-given (import-customers)
   bool history = false;                 // --history (import-customers): the history workbook
+  QString renew;                        // --renew ADDRESS (lookup-codes): one household's new code
+  bool force = false;                   // --force (lookup-codes): replace an existing FILE
   QString error;             // why the command line is refused, in Chinese
 
   bool ok() const { return error.isEmpty(); }

@@ -32,6 +32,7 @@ const QList<Command>& commandTable() {
       {u"sms-send"_qs, u"批处理短信发送"_qs, runSmsSend},
       {u"verify"_qs, u"批处理数据验证"_qs, runVerify},
       {u"export"_qs, u"批处理数据导出"_qs, runExport},
+      {u"lookup-codes"_qs, u"批处理查询码"_qs, runLookupCodes},
   };
   return table;
 }

@@ -42,6 +42,7 @@ CommandResult runLateFees(BatchContext& c);
 CommandResult runSmsSend(BatchContext& c);
 CommandResult runVerify(BatchContext& c);
 CommandResult runExport(BatchContext& c);
+CommandResult runLookupCodes(BatchContext& c);
 
 // The refusal of an operator without the right at `column`/`position`, or nothing.
 std::optional<CommandResult> refuseWithoutRight(int column, int position, const QString& function);

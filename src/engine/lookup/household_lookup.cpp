@@ -34,13 +34,20 @@ QCollator labelOrder() {
   return c;
 }
 
-// The condition on the first `count` parts and its parameters.
-QString chosenCondition(const LookupAddressParts& chosen, int count, QVariantMap& params) {
-  QString where = u" where coalesce(联系地址,'')<>''"_qs;
+// The conditions on the first `count` parts, with their parameters: plain
+// comparisons, so the area index (客户资料_区域) finds the rows. An empty part
+// matches an empty or missing value.
+QStringList chosenConditions(const LookupAddressParts& chosen, int count, QVariantMap& params) {
+  QStringList where;
   for (int i = 0; i < count; ++i) {
     const PartColumn& p = partColumns()[i];
-    where += u" and "_qs + p.column + u"=:"_qs + p.column;
-    params.insert(p.column, chosen.*(p.part));
+    const QString value = chosen.*(p.part);
+    if (value.isEmpty()) {
+      where << u"("_qs + p.column + u" is null or "_qs + p.column + u"='')"_qs;
+      continue;
+    }
+    where << p.column + u"=:"_qs + p.column;
+    params.insert(p.column, value);
   }
   return where;
 }
@@ -101,21 +108,22 @@ QStringList lookupAddressChoices(Database& db, const LookupAddressParts& chosen)
   if (count == partColumns().size()) return {};
   QVariantMap params;
   const QString column = partColumns()[count].column;
-  const QString where = chosenCondition(chosen, count, params) + u" and coalesce("_qs + column + u",'')<>''"_qs;
+  const QStringList where = chosenConditions(chosen, count, params) << column + u"<>''"_qs;
   QStringList out;
-  for (const QVariantList& r : db.select(u"select distinct "_qs + column + u" from 客户资料"_qs + where, params).rows)
+  for (const QVariantList& r :
+       db.select(u"select distinct "_qs + column + u" from 客户资料 where "_qs + where.join(u" and "_qs), params).rows)
     out.append(r[0].toString());
   std::sort(out.begin(), out.end(), labelOrder());
   return out;
 }
 
 QList<LookupRoom> lookupRooms(Database& db, const LookupAddressParts& chosen) {
-  for (const PartColumn& p : partColumns())
-    if ((chosen.*(p.part)).isEmpty()) return {};
+  if (chosen.station.isEmpty() || chosen.district.isEmpty() || chosen.building.isEmpty()) return {};
   QVariantMap params;
-  const QString where = chosenCondition(chosen, partColumns().size(), params);
+  const QStringList where = chosenConditions(chosen, int(partColumns().size()), params) << u"联系地址<>''"_qs;
   QList<LookupRoom> rooms;
-  for (const QVariantList& r : db.select(u"select 房间号, 联系地址 from 客户资料"_qs + where, params).rows)
+  for (const QVariantList& r :
+       db.select(u"select 房间号, 联系地址 from 客户资料 where "_qs + where.join(u" and "_qs), params).rows)
     rooms.append({r[0].toString(), r[1].toString()});
   const QCollator order = labelOrder();
   std::sort(rooms.begin(), rooms.end(), [&](const LookupRoom& a, const LookupRoom& b) {

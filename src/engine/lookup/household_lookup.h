@@ -28,7 +28,9 @@ struct LookupAddressParts {
 QStringList lookupAddressChoices(Database& db, const LookupAddressParts& chosen);
 
 // The rooms under a complete station/district/building/unit choice: the room
-// label (房间号) and the household's key (联系地址), in room order.
+// label (房间号) and the household's key (联系地址), in room order. A building
+// without units (no unit choices) leaves the unit empty: its rooms without a
+// unit are listed then.
 struct LookupRoom {
   QString room;     // 房间号
   QString address;  // 联系地址

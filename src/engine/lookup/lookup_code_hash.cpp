@@ -13,8 +13,11 @@ namespace hc {
 namespace {
 
 constexpr int kDigits = 12;
-// About a millisecond per check on a small server with libsodium's SHA-256.
-constexpr int kIterations = 600;
+// About 0.6 ms of one core per check with libsodium's SHA-256 (0.4 µs a
+// round): cheap for the web page, and codes for 100,000 households take about
+// a minute of processor time, spread over the cores. The count is stored with
+// each hash, so raising it later leaves the older codes working.
+constexpr int kIterations = 1500;
 // Bounds on a stored count, so a damaged row cannot make a check run for minutes.
 constexpr int kMaxIterations = 1000000;
 constexpr int kSaltBytes = 16;

@@ -18,8 +18,8 @@ QString groupedLookupCode(const QString& digits);
 
 // The stored form of a code: PBKDF2-HMAC-SHA256 with a random salt of its own,
 // "pbkdf2-sha256$<iterations>$<salt>$<hash>" (salt and hash in base64). The
-// iteration count makes a check cost about a millisecond: cheap for the web
-// page, slow for someone guessing codes offline from a copied database.
+// iteration count makes a check cost well under a millisecond: cheap for the
+// web page, slow for someone guessing codes offline from a copied database.
 QString hashLookupCode(const QString& code);
 
 // True when `typed` (any spacing) is the code `stored` was made from; compared

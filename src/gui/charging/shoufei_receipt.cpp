@@ -27,7 +27,7 @@ void TFshoufei::readReceipt(const TakenPayment& taken) {
 
 void TFshoufei::printAndClose(std::optional<ReceiptKind> kind) {
   lastReceiptKind_ = kind;
-  if (kind && lastReceipt_) printReceipt(this, dataFolder_, *lastReceipt_, *kind, printModeOf(session().dayin_moshi));
+  if (kind && lastReceipt_) printReceipt(this, dataFolder_, *lastReceipt_, *kind, printModeOf(session().dayin_moshi), &db_);
   Button2->setEnabled(true);
   accept();
 }

@@ -13,6 +13,7 @@
 
 #include "engine/card/customer_card.h"
 #include "engine/core/session.h"
+#include "engine/lookup/lookup_codes.h"
 #include "gui/access/apply_rights.h"
 #include "gui/charging/shoufei.h"
 #include "gui/customers/kehu_add2.h"
@@ -90,9 +91,10 @@ TFgenggai_zhuangtai::TFgenggai_zhuangtai(Database& db, TFshoufei& charging, QStr
   SpeedButton1 = largeButton(this, "SpeedButton1", u"收费"_qs);
   SpeedButton2 = largeButton(this, "SpeedButton2", u"修改状态"_qs);
   SpeedButton3 = largeButton(this, "SpeedButton3", u"预收费用"_qs);
+  renewLookupCodeButton = largeButton(this, "renewLookupCodeButton", u"更换查询码"_qs);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) buttons->addWidget(b);
+  for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, renewLookupCodeButton}) buttons->addWidget(b);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(GroupBox1);
@@ -103,6 +105,7 @@ TFgenggai_zhuangtai::TFgenggai_zhuangtai(Database& db, TFshoufei& charging, QStr
   connect(SpeedButton1, &QToolButton::clicked, this, &TFgenggai_zhuangtai::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TFgenggai_zhuangtai::SpeedButton2Click);
   connect(SpeedButton3, &QToolButton::clicked, this, &TFgenggai_zhuangtai::SpeedButton3Click);
+  connect(renewLookupCodeButton, &QToolButton::clicked, this, &TFgenggai_zhuangtai::renewLookupCodeButtonClick);
 }
 
 void TFgenggai_zhuangtai::openFor(const QString& address, const QString& year) {
@@ -166,6 +169,18 @@ void TFgenggai_zhuangtai::SpeedButton3Click() {
   prepay.exec();
   showLists();
   Q_EMIT customerChanged(address_);
+}
+
+void TFgenggai_zhuangtai::renewLookupCodeButtonClick() {
+  Prompt& prompt = Prompt::current();
+  if (!prompt.confirm(this, u"确定要为该客户更换查询码吗？更换后原查询码不能再使用。"_qs)) return;
+  QString error;
+  const std::optional<QString> code = renewLookupCode(db_, address_, session(), &error);
+  if (!code) {
+    prompt.warning(this, error);
+    return;
+  }
+  prompt.information(this, u"新查询码：%1，请告知客户并妥善保管"_qs.arg(*code));
 }
 
 }  // namespace hc

@@ -37,6 +37,7 @@ class TFgenggai_zhuangtai : public QDialog {
   QTreeWidget* ListView1;  // 欠费记录
   DataGrid* DBGridEh2;     // 交费记录
   QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3;  // 收费, 修改状态, 预收费用
+  QToolButton* renewLookupCodeButton;                        // 更换查询码
 
  Q_SIGNALS:
   // A payment, a status change or a prepayment may have changed this household.
@@ -46,6 +47,8 @@ class TFgenggai_zhuangtai : public QDialog {
   void SpeedButton1Click();
   void SpeedButton2Click();
   void SpeedButton3Click();
+  // A new lookup code for a household whose code leaked, shown once.
+  void renewLookupCodeButtonClick();
 
  private:
   void showCustomer();

@@ -254,7 +254,7 @@ void TFshoufei_mingxi::Button4Click() {
   const ReceiptKind kind = facts->feeName == fee_names::kProperty ? ReceiptKind::PropertyFee : ReceiptKind::ByStyle;
   // The clerk asked for this receipt: it is shown even when printing after charging is off.
   const PrintMode mode = printModeOf(session().dayin_moshi) == PrintMode::Direct ? PrintMode::Direct : PrintMode::Preview;
-  printReceipt(this, dataFolder_, *facts, kind, mode);
+  printReceipt(this, dataFolder_, *facts, kind, mode, &db_);
 }
 
 void TFshoufei_mingxi::ButtondelClick() { undoSelected(UndoAction::Delete); }

@@ -219,7 +219,7 @@ void TFyushou_gongnuanfei::Button2Click() {
       dataFolder_.isEmpty() ? DataFolder::resolve(QCoreApplication::arguments()).path() : dataFolder_;
   // Whatever the print mode, a prepayment's receipt is previewed.
   printReceipt(this, folder, prepaymentReceiptFacts(r, out, session().yonghuming), ReceiptKind::ByStyle,
-               PrintMode::Preview);
+               PrintMode::Preview, &db_);
 }
 
 void TFyushou_gongnuanfei::Button3Click() { reject(); }

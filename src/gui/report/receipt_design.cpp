@@ -21,6 +21,7 @@ ReceiptFacts samplePayment() {
   f.building = u"1号楼"_qs;
   f.room = u"101"_qs;
   f.mobile = u"13800000000"_qs;
+  f.lookupCode = u"1234 5678 9012"_qs;
   f.area = Money::fromInteger(100);
   f.standard = Money::fromInteger(25);
   f.chargeStandard = Money::fromInteger(25);

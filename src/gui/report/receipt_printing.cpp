@@ -1,8 +1,11 @@
 #include "gui/report/receipt_printing.h"
 
+#include <memory>
+
 #include "engine/charging/receipt_facts.h"
 #include "engine/charging/receipt_variables.h"
 #include "engine/core/session.h"
+#include "engine/lookup/lookup_codes.h"
 #include "gui/report/report_output.h"
 #include "gui/report/template_store.h"
 #include "gui/widgets/prompt.h"
@@ -17,9 +20,22 @@ QString receiptTitle(const ReceiptFacts& facts) {
   return facts.serialText.isEmpty() ? QStringLiteral("收费票据") : QStringLiteral("收费票据 %1").arg(facts.serialText);
 }
 
+// The variables of the receipt; [查询码] is asked of the database only when the
+// template places it, and once however often it does.
+ReportVariables receiptReportVariables(const QVariantMap& values, const ReceiptFacts& facts, Database* db) {
+  ReportVariables plain = reportVariablesFrom(values);
+  if (!db || !facts.lookupCode.isEmpty()) return plain;
+  auto code = std::make_shared<std::optional<QString>>();
+  return [plain, db, address = facts.address, code](const QString& name) -> std::optional<QString> {
+    if (name != u"查询码") return plain(name);
+    if (!*code) *code = receiptLookupCode(*db, address);
+    return *code;
+  };
+}
+
 // The filled receipt, or nullopt after the reason was shown.
 std::optional<ReportDocument> fillReceipt(QWidget* parent, const QString& dataFolder, const ReceiptFacts& facts,
-                                          ReceiptKind kind) {
+                                          ReceiptKind kind, Database* db) {
   QVariantMap values;
   try {
     values = receiptVariables(facts);
@@ -30,7 +46,7 @@ std::optional<ReportDocument> fillReceipt(QWidget* parent, const QString& dataFo
   try {
     const LoadedTemplate loaded = loadTemplate(dataFolder, receiptTemplateFile(kind, session().shouju_yangshi));
     if (!loaded.warning.isEmpty()) Prompt::current().warning(parent, loaded.warning);
-    return layoutReport(loaded.tmpl, {reportVariablesFrom(values), {}});
+    return layoutReport(loaded.tmpl, {receiptReportVariables(values, facts, db), {}});
   } catch (const ReportError& e) {
     Prompt::current().error(parent, QStringLiteral("收据无法打印：%1\n本次收费已经记录，不受影响。").arg(e.message()));
     return std::nullopt;
@@ -75,9 +91,9 @@ QString receiptTemplateFile(ReceiptKind kind, const QString& style) {
 }
 
 bool printReceipt(QWidget* parent, const QString& dataFolder, const ReceiptFacts& facts, ReceiptKind kind,
-                  PrintMode mode) {
+                  PrintMode mode, Database* db) {
   if (mode == PrintMode::None) return false;
-  const std::optional<ReportDocument> doc = fillReceipt(parent, dataFolder, facts, kind);
+  const std::optional<ReportDocument> doc = fillReceipt(parent, dataFolder, facts, kind, db);
   if (!doc) return false;
   const QString title = receiptTitle(facts);
   if (mode == PrintMode::Preview) {

@@ -6,6 +6,7 @@ class QWidget;
 
 namespace hc {
 
+class Database;
 struct ReceiptFacts;
 
 // Which receipt template a printout uses.
@@ -29,7 +30,10 @@ QString receiptTemplateFile(ReceiptKind kind, const QString& style);
 // printer is said in a message that offers to save the receipt as PDF; the
 // payment behind it is never touched. Returns true when the receipt was shown
 // or printed.
+// With `db`, a template that places [查询码] gets the household's lookup code
+// (a new one, or the note that it was issued: receiptLookupCode); without, it
+// prints what `facts` holds.
 bool printReceipt(QWidget* parent, const QString& dataFolder, const ReceiptFacts& facts, ReceiptKind kind,
-                  PrintMode mode);
+                  PrintMode mode, Database* db = nullptr);
 
 }  // namespace hc

@@ -153,7 +153,7 @@ TEST_P(HouseholdLookupTest, AddressPickerOffersTheRegisterStepByStepInLabelOrder
   EXPECT_EQ(lookupAddressChoices(db(), p), (QStringList{u"1号楼"_qs, u"2号楼"_qs, u"10号楼"_qs}));
   p.building = u"1号楼"_qs;
   EXPECT_EQ(lookupAddressChoices(db(), p), (QStringList{u"1单元"_qs, u"2单元"_qs}));
-  EXPECT_TRUE(lookupRooms(db(), p).isEmpty());  // the unit is not chosen yet
+  EXPECT_TRUE(lookupRooms(db(), p).isEmpty());  // every household here has a unit
   p.unit = u"2单元"_qs;
   EXPECT_TRUE(lookupAddressChoices(db(), p).isEmpty());
   QStringList rooms;
@@ -162,6 +162,11 @@ TEST_P(HouseholdLookupTest, AddressPickerOffersTheRegisterStepByStepInLabelOrder
                                 u"201|幸福小区 1号楼-2单元-201"_qs, u"202|幸福小区 1号楼-2单元-202"_qs,
                                 u"301|幸福小区 1号楼-2单元-301"_qs, u"302|幸福小区 1号楼-2单元-302"_qs,
                                 u"1001|幸福小区 1号楼-2单元-1001"_qs}));
+  // A building without units lists its rooms with the unit left empty.
+  const LookupAddressParts noUnits{u"一区"_qs, u"O'Hara苑"_qs, u"1号楼"_qs, QString()};
+  EXPECT_TRUE(lookupAddressChoices(db(), noUnits).isEmpty());
+  ASSERT_EQ(lookupRooms(db(), noUnits).size(), 1);
+  EXPECT_EQ(lookupRooms(db(), noUnits).first().address, u"O'Hara苑 1"_qs);
   p.district = u"' or '1'='1"_qs;
   EXPECT_TRUE(lookupAddressChoices(db(), p).isEmpty());
 }

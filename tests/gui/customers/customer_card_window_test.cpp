@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "engine/charging/late_fees.h"
 #include "engine/core/session.h"
+#include "engine/lookup/household_lookup.h"
 #include "gui/charging/shoufei.h"
 #include "gui/customers/kehu_add2.h"
 #include "gui/mainwindow/main.h"
@@ -168,6 +170,49 @@ TEST_P(CustomerCardWindowTest, ButtonsFollowTheOperatorsRights) {
   EXPECT_FALSE(card.SpeedButton1->isEnabled());
   EXPECT_FALSE(card.SpeedButton2->isEnabled());
   EXPECT_TRUE(card.SpeedButton3->isEnabled());
+}
+
+TEST_P(CustomerCardWindowTest, RenewsTheLookupCodeAfterAskingAndShowsItOnce) {
+  TFshoufei charging(db(), dataModule().folder().path());
+  TFgenggai_zhuangtai card(db(), charging, dataModule().folder().path());
+  card.openFor(kZhang, u"2026"_qs);
+  ASSERT_TRUE(card.renewLookupCodeButton->isEnabled());
+  auto codeRows = [&] { return db().scalar(u"select count(*) from 查询码"_qs).toInt(); };
+
+  prompt_.answerConfirm(false);
+  card.renewLookupCodeButton->click();
+  EXPECT_EQ(codeRows(), 0);
+
+  prompt_.clear();
+  prompt_.answerConfirm(true);
+  card.renewLookupCodeButton->click();
+  const QStringList shown = prompt_.texts(test::ScriptedPrompt::Kind::Information);
+  ASSERT_EQ(shown.size(), 1) << prompt_.texts().join(u'\n').toStdString();
+  const QRegularExpressionMatch m =
+      QRegularExpression(u"^新查询码：(\\d{4} \\d{4} \\d{4})，请告知客户并妥善保管$"_qs).match(shown.first());
+  ASSERT_TRUE(m.hasMatch()) << shown.first().toStdString();
+  EXPECT_TRUE(lookupHouseholdAccount(db(), kZhang, m.captured(1), QDateTime::currentDateTime()));
+  const ResultTable log = db().select(u"select 用户名, 行为, 备注 from 运行日志 where 行为='更换查询码'"_qs);
+  ASSERT_EQ(log.rowCount(), 1);
+  EXPECT_EQ(log.rows[0][2].toString(), kZhang);
+  const QString digits = m.captured(1).remove(u' ');
+  for (const QVariantList& r : db().select(u"select 行为, 备注 from 运行日志"_qs).rows)
+    EXPECT_FALSE((r[0].toString() + r[1].toString()).contains(digits.left(8)));
+
+  // The right was taken away at another workstation: refused, the code stays.
+  setStoredRight(session().yonghuming, 1, 7, false);
+  prompt_.clear();
+  prompt_.answerConfirm(true);
+  card.renewLookupCodeButton->click();
+  EXPECT_TRUE(prompt_.texts(test::ScriptedPrompt::Kind::Information).isEmpty());
+  ASSERT_EQ(prompt_.texts(test::ScriptedPrompt::Kind::Warning).size(), 1);
+  EXPECT_TRUE(prompt_.texts(test::ScriptedPrompt::Kind::Warning).first().contains(u"当年客户资料修改"_qs));
+  EXPECT_TRUE(lookupHouseholdAccount(db(), kZhang, m.captured(1), QDateTime::currentDateTime()));
+
+  // Without the right in the session the button is off.
+  session().right1 = u"1111110111111111"_qs;
+  card.openFor(kZhang, u"2026"_qs);
+  EXPECT_FALSE(card.renewLookupCodeButton->isEnabled());
 }
 
 HC_ON_BOTH_ENGINES(CustomerCardWindowTest);
