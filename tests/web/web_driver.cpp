@@ -44,7 +44,10 @@ bool WebDriver::start(int driverPort, QString* error) {
                         u"--user-data-dir="_qs + profile_.path()};
   const QJsonObject capabilities{
       {u"alwaysMatch"_qs,
-       QJsonObject{{u"goog:chromeOptions"_qs,
+       QJsonObject{// A click that submits a form returns before the next page is in: a search
+                   // waits for its element instead of failing on the page being left.
+                   {u"timeouts"_qs, QJsonObject{{u"implicit"_qs, 15000}, {u"pageLoad"_qs, 30000}}},
+                   {u"goog:chromeOptions"_qs,
                     QJsonObject{{u"binary"_qs, QString::fromLatin1(kBrowser)},
                                 {u"args"_qs, args},
                                 // A desktop window is at least 500 wide; a phone's viewport is not.
